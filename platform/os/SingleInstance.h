@@ -1,0 +1,52 @@
+// One running instance per user.  The first instance holds an exclusive lock on a file in the
+// runtime folder (the kernel drops it when the process ends, so a crash leaves nothing that
+// blocks the next start) and listens on a local socket beside it.  A later start fails to take
+// the lock, connects to the socket and asks the first instance to show itself.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace plat {
+
+class SingleInstance {
+ public:
+  // name: the product name; folder: where the lock and the socket live.
+  explicit SingleInstance(const std::wstring& name, const std::wstring& folder);
+  ~SingleInstance();
+  SingleInstance(const SingleInstance&) = delete;
+  SingleInstance& operator=(const SingleInstance&) = delete;
+
+  // True when this object now holds the lock (the first instance); it starts listening for
+  // show requests.  False when another process or object holds it, or the folder is unusable.
+  bool Acquire();
+  bool IsOwner() const { return m_lockFd >= 0; }
+
+  // Asks the instance that holds the lock to show its main window.  True when it confirmed.
+  // Retries for about a second (through the clock seam) while the holder is still starting.
+  bool RequestShow() const;
+
+  // Called on the listener thread for every show request.  A request that arrives before a
+  // handler is installed is kept and handed to the handler when it is installed.
+  void SetShowHandler(std::function<void()> handler);
+
+  const std::string& LockPath() const { return m_lockPath; }
+  const std::string& SocketPath() const { return m_socketPath; }
+
+ private:
+  void Listen();
+
+  std::string m_lockPath;
+  std::string m_socketPath;
+  int m_lockFd = -1;
+  int m_listenFd = -1;
+  int m_wakePipe[2] = {-1, -1};
+  std::thread m_listener;
+  std::mutex m_handlerLock;
+  std::function<void()> m_handler;
+  bool m_pendingShow = false;
+};
+
+}  // namespace plat

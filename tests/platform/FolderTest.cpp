@@ -1,0 +1,65 @@
+#include "platform/os/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/os/ProductName.h"
+#include "platform/os/TextConvert.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+TEST(Folders, CreateFolderTreeMakesAllMissingParents) {
+  TempDir dir;
+  std::wstring deep = dir.Folder() + L"a/b/配置/db";
+  EXPECT_TRUE(plat::CreateFolderTree(deep));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "a/b/配置/db"));
+  EXPECT_TRUE(plat::CreateFolderTree(deep + L"/"));  // with the trailing separator too
+}
+
+TEST(Folders, CreateFolderTreeLeavesAnExistingFolderAlone) {
+  TempDir dir;
+  auto kept = dir.Write("db/keep.db", "data");
+  EXPECT_TRUE(plat::CreateFolderTree(dir.Folder() + L"db"));
+  EXPECT_EQ(testing_support::ReadFileBytes(kept), "data");
+}
+
+TEST(Folders, CreateFolderTreeFailsWhenAFileIsInTheWay) {
+  TempDir dir;
+  dir.Write("file", "x");
+  EXPECT_FALSE(plat::CreateFolderTree(dir.Folder() + L"file"));
+  EXPECT_FALSE(plat::CreateFolderTree(dir.Folder() + L"file/below"));
+  EXPECT_FALSE(plat::CreateFolderTree(L""));
+}
+
+TEST(Folders, LocalDataFolderFollowsXdgAndTheProductName) {
+  TempDir dir;
+  {
+    ScopedEnv data("XDG_DATA_HOME", dir.Path().string());
+    EXPECT_EQ(plat::GetLocalDataFolder(), dir.Folder() + plat::kDefaultProductName + L" Files/");
+  }
+  {
+    ScopedEnv data("XDG_DATA_HOME", "relative/is/ignored");
+    ScopedEnv home("HOME", dir.Path().string());
+    EXPECT_EQ(plat::GetLocalDataFolder(), dir.Folder() + L".local/share/" + plat::kDefaultProductName + L" Files/");
+    ScopedEnv config("XDG_CONFIG_HOME", "");
+    EXPECT_EQ(plat::GetAppConfigFolder(), dir.Folder() + L".config/" + plat::kDefaultProductName + L"/");
+  }
+}
+
+TEST(Folders, AppFolderIsTheExecutablesFolderUnlessSet) {
+  std::wstring folder = plat::GetAppFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), L'/');
+  EXPECT_TRUE(std::filesystem::exists(plat::ToUtf8(folder) + "platform_tests"));
+  plat::SetAppFolder(L"/opt/orvek");
+  EXPECT_EQ(plat::GetAppFolder(), L"/opt/orvek/");
+  plat::SetAppFolder(L"");
+  EXPECT_EQ(plat::GetAppFolder(), folder);
+}
+
+}  // namespace

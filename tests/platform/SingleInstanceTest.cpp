@@ -1,0 +1,96 @@
+#include "platform/os/SingleInstance.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "platform/os/Clock.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+TEST(SingleInstance, SecondInstanceAsksTheFirstToShow) {
+  TempDir dir;
+  plat::SingleInstance first(L"ORVEK Driver\uFF08Q3\uFF09", dir.Folder());
+  ASSERT_TRUE(first.Acquire());
+  std::atomic<int> shown{0};
+  first.SetShowHandler([&] { ++shown; });
+
+  plat::SingleInstance second(L"ORVEK Driver\uFF08Q3\uFF09", dir.Folder());
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_FALSE(second.IsOwner());
+  EXPECT_TRUE(second.RequestShow());
+  EXPECT_TRUE(second.RequestShow());
+  EXPECT_EQ(shown.load(), 2);  // the reply comes after the handler ran
+}
+
+TEST(SingleInstance, RequestBeforeTheHandlerIsKeptForIt) {
+  TempDir dir;
+  plat::SingleInstance first(L"app", dir.Folder());
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_TRUE(plat::SingleInstance(L"app", dir.Folder()).RequestShow());
+  int shown = 0;
+  first.SetShowHandler([&] { ++shown; });  // delivered here, on this thread
+  EXPECT_EQ(shown, 1);
+}
+
+TEST(SingleInstance, StaleFilesOfACrashedProcessDoNotBlock) {
+  TempDir dir;
+  dir.Write("app.lock", "12345");
+  {
+    // A socket file nobody listens on any more, as a killed process leaves it.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string path = (dir.Path() / "app.sock").string();
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+  }
+  plat::SingleInstance first(L"app", dir.Folder());
+  ASSERT_TRUE(first.Acquire());
+  std::atomic<int> shown{0};
+  first.SetShowHandler([&] { ++shown; });
+  EXPECT_TRUE(plat::SingleInstance(L"app", dir.Folder()).RequestShow());
+  EXPECT_EQ(shown.load(), 1);
+}
+
+TEST(SingleInstance, LockIsFreeAgainWhenTheFirstEnds) {
+  TempDir dir;
+  {
+    plat::SingleInstance first(L"app", dir.Folder());
+    ASSERT_TRUE(first.Acquire());
+  }
+  plat::SingleInstance next(L"app", dir.Folder());
+  EXPECT_TRUE(next.Acquire());
+}
+
+TEST(SingleInstance, NobodyListeningGivesUpAfterAboutASecond) {
+  TempDir dir;
+  plat::ManualClock clock;
+  plat::ScopedClock scoped(clock);
+  EXPECT_FALSE(plat::SingleInstance(L"app", dir.Folder()).RequestShow());
+  EXPECT_EQ(clock.Elapsed(), std::chrono::milliseconds(19 * 50));
+}
+
+TEST(SingleInstance, FolderTooLongForASocketPathStillWorks) {
+  TempDir dir;
+  std::wstring deep = dir.Folder() + std::wstring(120, L'x') + L"/";
+  plat::SingleInstance first(L"app", deep);
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_EQ(first.SocketPath()[0], '@');
+  std::atomic<int> shown{0};
+  first.SetShowHandler([&] { ++shown; });
+  plat::SingleInstance second(L"app", deep);
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_TRUE(second.RequestShow());
+  EXPECT_EQ(shown.load(), 1);
+}
+
+}  // namespace
