@@ -1,0 +1,53 @@
+// Process-wide state of the toolkit: the host module, the product name, the theme folder, the
+// default control font and the accent colour.
+#pragma once
+
+#include <string>
+
+#include "platform/Types.h"
+#include "platform/gfx/Color.h"
+
+namespace Tessel {
+
+using plat::CString;
+using plat::HINSTANCE;
+
+class Manager {
+ public:
+  Manager() = delete;
+
+  static void SetInstance(HINSTANCE instance);
+  static HINSTANCE GetInstance();
+
+  // The product name lives in the platform layer, which names folders and keys after it.
+  static CString GetDeviceName();
+  static void SetDeviceName(const CString& name);
+
+  // The theme folder below "<program folder>skins/".
+  static CString GetTheme();
+
+  static CString GetFontName();
+  static void SetFontName(const CString& name);
+  static int GetFontWidth();
+  static void SetFont(const CString& name, int size);
+
+  static gfx::Color GetSelectColor();
+
+  // The graphics and component start-up of the original platform: nothing to start here.
+  static void InitGdiplus();
+  static void UnInitGdiplus();
+
+  static HINSTANCE m_hInstance;
+  static CString m_fontname;
+  static int m_fontwidth;
+  static gfx::Color m_select_color;
+  static unsigned m_uControlID;
+};
+
+// "<program folder>skins/<theme>": every skin image, the logo and the icon file live here.
+CString GetSkinFolder();
+
+// Debug trace of the toolkit; it has no effect.
+inline void M_Trace(const wchar_t* /*format*/, ...) {}
+
+}  // namespace Tessel
