@@ -55,7 +55,7 @@ TEST(Folders, AppFolderIsTheExecutablesFolderUnlessSet) {
   std::wstring folder = plat::GetAppFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_EQ(folder.back(), L'/');
-  EXPECT_TRUE(std::filesystem::exists(plat::ToUtf8(folder) + "platform_tests"));
+  EXPECT_TRUE(std::filesystem::exists(plat::ToUtf8(folder) + "platform_os_tests"));
   plat::SetAppFolder(L"/opt/orvek");
   EXPECT_EQ(plat::GetAppFolder(), L"/opt/orvek/");
   plat::SetAppFolder(L"");
