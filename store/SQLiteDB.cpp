@@ -44,7 +44,9 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
   if (m_db == nullptr || sql == nullptr) return SQLITE_MISUSE;
   // SQLite takes a byte count that may include the terminator; any negative value means "up to
   // the terminator" to it as well.
-  return sqlite3_prepare_v2(m_db, sql, length, &statement.m_stmt, nullptr);
+  int rc = sqlite3_prepare_v2(m_db, sql, length, &statement.m_stmt, nullptr);
+  if (statement.m_stmt != nullptr) statement.m_finished = false;
+  return rc;
 }
 
 int SQLiteDB::Execute(const char* sql, ExecCallback callback, void* argument) {

@@ -31,6 +31,8 @@ class SQLiteStatement {
   int Finalize();
 
   bool HasStatement() const { return m_stmt != nullptr; }
+  // True until code is compiled into the statement, and again once a step reported
+  // SQLITE_DONE or the code was finalised.
   bool IsFinished() const { return m_finished; }
 
  private:
