@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <tuple>
@@ -182,6 +183,31 @@ TEST_F(SettingsStoreTest, EveryOperationOnAClosedStoreFailsWithoutSideEffects) {
   EXPECT_EQ(QueryOne(File("kestrel"), "SELECT count(*) FROM t_profile_data"), "4");
   EXPECT_EQ(QueryOne(File("kestrel"), "SELECT count(*) FROM t_configdata"), "144");
   EXPECT_EQ(QueryOne(File("kestrel"), "SELECT count(*) FROM t_macro_data"), "0");
+}
+
+TEST_F(SettingsStoreTest, WritesThatCannotReachTheFileReportFailure) {
+  Open();
+  ASSERT_EQ(m_store.SetUpProfiles(), 1);
+  // Another program reading the file (a row pending) keeps our commits from going through.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(File("kestrel").c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* reading = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT * FROM t_configdata", -1, &reading, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+
+  EXPECT_EQ(m_store.AddProfile(ProfileInfo{0, L"Extra", L"", 0, 0}), 0);
+  EXPECT_FALSE(m_store.SetConfigInt(1, L"report_rate", 3));
+  EXPECT_FALSE(m_store.SetActiveProfile(2));
+
+  sqlite3_finalize(reading);
+  sqlite3_close(other);
+  // Nothing of the failed writes is left, and the store is not stuck inside a transaction.
+  std::vector<ProfileInfo> profiles;
+  EXPECT_EQ(m_store.ListProfiles(profiles), 4);
+  EXPECT_EQ(m_store.GetConfigInt(1, L"report_rate"), 2);
+  EXPECT_EQ(m_store.GetActiveProfile(), 1);
+  EXPECT_EQ(m_store.AddProfile(ProfileInfo{0, L"Extra", L"", 0, 0}), 5);
+  EXPECT_EQ(QueryOne(File("kestrel"), "SELECT count(*) FROM t_configdata WHERE profile = 5"), "36");
 }
 
 TEST_F(SettingsStoreTest, TextsRoundTripAsUtf8) {

@@ -37,7 +37,7 @@ TEST(SettingsStoreThreadTest, ReadersNeverSeeAProfileWithoutItsConfiguration) {
       ++rounds;
     }
   });
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 150; ++i) {
     ProfileInfo info;
     info.name = L"P" + std::to_wstring(i);
     ASSERT_GT(store.AddProfile(info), 0);
@@ -48,7 +48,7 @@ TEST(SettingsStoreThreadTest, ReadersNeverSeeAProfileWithoutItsConfiguration) {
   done = true;
   reader.join();
   EXPECT_EQ(incomplete.load(), 0);
-  EXPECT_EQ(QueryOne(dir.Path() / "db" / "kestrel_datav3.db", "SELECT count(*) FROM t_configdata"), "2160");
+  EXPECT_EQ(QueryOne(dir.Path() / "db" / "kestrel_datav3.db", "SELECT count(*) FROM t_configdata"), "5400");
 }
 
 TEST(SettingsStoreThreadTest, WorkerWritesWhileTheModelIsSwitched) {
