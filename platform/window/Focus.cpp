@@ -175,13 +175,16 @@ HWND SetFocus(HWND hwnd) {
   }
   HWND root;
   bool activate;
+  HWND before;
   {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
     if (FindLocked(hwnd) == nullptr) return nullptr;
     root = RootLocked(hwnd);
     activate = s.active != root || !s.appActive;
+    before = s.focus;
   }
+  // Activating gives the focus to the top-level window (WM_ACTIVATE's default) on the way.
   if (activate) ActivateWindow(root, WA_ACTIVE, false, true);
   HWND old;
   {
@@ -189,12 +192,12 @@ HWND SetFocus(HWND hwnd) {
     std::lock_guard<std::mutex> guard(s.lock);
     if (FindLocked(hwnd) == nullptr) return nullptr;
     old = s.focus;
-    if (old == hwnd) return old;
+    if (old == hwnd) return before;
     s.focus = hwnd;
   }
   if (old != nullptr) SendMessageW(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   SendMessageW(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-  return old;
+  return activate ? before : old;
 }
 
 HWND GetFocus() {
