@@ -371,19 +371,35 @@ std::wstring XmlDocument::GetAttrib(std::wstring_view name) const {
   return value;
 }
 
-void XmlDocument::Splice(std::size_t offset, std::size_t removed, std::wstring_view text) {
+void XmlDocument::ShiftSubtree(std::int32_t root, std::int64_t delta) {
+  std::int32_t e = root;
+  while (true) {
+    m_pos[e].start = static_cast<std::uint32_t>(m_pos[e].start + delta);
+    if (m_pos[e].firstChild != 0) {
+      e = m_pos[e].firstChild;
+      continue;
+    }
+    while (e != root && m_pos[e].next == 0) e = m_pos[e].parent;
+    if (e == root) return;
+    e = m_pos[e].next;
+  }
+}
+
+void XmlDocument::Splice(std::size_t offset, std::size_t removed, std::wstring_view text, std::int32_t inside,
+                         std::int32_t after) {
   m_doc.replace(offset, removed, text);
   const auto delta = static_cast<std::int64_t>(text.size()) - static_cast<std::int64_t>(removed);
-  const std::size_t removedEnd = offset + removed;
-  for (std::size_t k = 1; k < m_pos.size(); ++k) {
-    ElemPos& e = m_pos[k];
-    if (e.start >= removedEnd) {  // after the change (an insertion at its "<" moves it too)
-      e.start = static_cast<std::uint32_t>(e.start + delta);
-    } else if (e.start <= offset && removedEnd <= e.End() && (removed > 0 || (e.start < offset && offset < e.End()))) {
-      e.length = static_cast<std::uint32_t>(e.length + delta);  // the change lies inside it
-    }
-  }
   m_pos[0].length = static_cast<std::uint32_t>(m_doc.size());
+  if (inside == 0 || delta == 0) return;
+  // Positions follow document order along the tree: what comes after the change is the part of
+  // inside's children behind it, then the following siblings of inside and of each ancestor.
+  for (std::int32_t c = after != 0 ? m_pos[after].next : m_pos[inside].firstChild; c != 0; c = m_pos[c].next) {
+    ShiftSubtree(c, delta);
+  }
+  for (std::int32_t a = inside; a != 0; a = m_pos[a].parent) {
+    m_pos[a].length = static_cast<std::uint32_t>(m_pos[a].length + delta);
+    for (std::int32_t c = m_pos[a].next; c != 0; c = m_pos[c].next) ShiftSubtree(c, delta);
+  }
 }
 
 bool XmlDocument::AddElem(std::wstring_view name, std::wstring_view data, int flags) {
@@ -447,15 +463,10 @@ bool XmlDocument::AddElem(std::wstring_view name, std::wstring_view data, int fl
   }
   if (m_doc.size() - removed + text.size() > kMaxChars) return false;
 
-  Splice(offset, removed, text);
+  Splice(offset, removed, text, parent, prev);
   if (rewriteParent) {
     m_pos[parent].startTagLength = static_cast<std::uint32_t>(parentStartTag);
     m_pos[parent].flags &= ~static_cast<std::uint32_t>(kEmptyTag);
-  }
-  // An unended parent has no end tag to grow in front of: make every ancestor reach the new element.
-  const std::size_t elemEnd = offset + elemOffset + elem.size();
-  for (std::int32_t a = parent; a != 0; a = m_pos[a].parent) {
-    if (m_pos[a].End() < elemEnd) m_pos[a].length = static_cast<std::uint32_t>(elemEnd - m_pos[a].start);
   }
   ElemPos e;
   e.start = static_cast<std::uint32_t>(offset + elemOffset);
@@ -510,7 +521,7 @@ bool XmlDocument::SetAttrib(std::wstring_view name, std::wstring_view value) {
     text += L"=\"" + escaped + L"\"";
   }
   if (m_doc.size() - removed + text.size() > kMaxChars) return false;
-  Splice(offset, removed, text);
+  Splice(offset, removed, text, m_iPos, 0);
   m_pos[m_iPos].startTagLength = static_cast<std::uint32_t>(m_pos[m_iPos].startTagLength + text.size() - removed);
   return true;
 }

@@ -48,6 +48,8 @@ class XmlDocument {
   bool IntoElem();
   // The parent becomes current again (and remembers where the cursor was as its child).
   bool OutOfElem();
+  // Back to the top level with nothing current, as after SetDoc.
+  void ResetPos() { ResetCursor(); }
 
   // The decoded value of the current element's attribute; empty when it or the element is missing.
   std::wstring GetAttrib(std::wstring_view name) const;
@@ -103,7 +105,11 @@ class XmlDocument {
   std::wstring_view Name(std::int32_t index) const;
   std::size_t AttributeLimit(std::int32_t index) const;
   std::int32_t LastChild(std::int32_t parent) const;
-  void Splice(std::size_t offset, std::size_t removed, std::wstring_view text);
+  // Replaces text and moves the index with it.  inside: the innermost element holding the change
+  // (0: the document); after: its child right before the change, 0 when the change comes before
+  // all of inside's children.
+  void Splice(std::size_t offset, std::size_t removed, std::wstring_view text, std::int32_t inside, std::int32_t after);
+  void ShiftSubtree(std::int32_t root, std::int64_t delta);
   void ResetCursor();
 
   std::wstring m_doc;

@@ -56,6 +56,29 @@ void Walk(XmlDocument& doc) {
   }
 }
 
+// Walks two documents side by side: the same elements with the same attributes.
+bool SameTree(XmlDocument& a, XmlDocument& b) {
+  int depth = 0;
+  for (int steps = 0; steps < 20000; ++steps) {
+    bool found = a.FindElem();
+    if (found != b.FindElem()) return false;
+    if (found) {
+      if (a.GetTagName() != b.GetTagName() || a.GetAttrib(L"v") != b.GetAttrib(L"v") ||
+          a.GetAttrib(L"fz") != b.GetAttrib(L"fz"))
+        return false;
+      a.IntoElem();
+      b.IntoElem();
+      ++depth;
+    } else {
+      if (depth == 0) return true;
+      a.OutOfElem();
+      b.OutOfElem();
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -68,10 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::wstring report;
   xml::EncodeDocumentText(doc.GetDoc(), report);
 
-  // Edits on the first element: a value taken from the input must read back as written.
+  // Edits on an element the input chooses: values taken from the input must read back as
+  // written, before and after the elements added behind them.
   XmlDocument edit;
   edit.SetDoc(text);
   if (!edit.FindElem()) return 0;
+  for (int steps = data[0] / 3 % 8; steps > 0; --steps) {
+    // One level deeper when there is a child, else on to the next sibling.
+    if (edit.IntoElem()) {
+      if (edit.FindElem()) continue;
+      edit.OutOfElem();
+    }
+    if (!edit.FindElem()) break;
+  }
   const std::wstring value = text.substr(0, 40);
   Check(edit.SetAttrib(L"fz", value));
   Check(edit.GetAttrib(L"fz") == value);
@@ -82,9 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(edit.AddElem(L"m"));
   Check(edit.OutOfElem());
   Check(edit.GetAttrib(L"fz") == value);
+  Check(edit.SetAttrib(L"fz", value.substr(0, 1)));  // shorter again
   if (wellFormed) {
+    // The index kept up with every splice: a fresh parse of the text finds the same tree.
     XmlDocument again;
     Check(again.SetDoc(edit.GetDoc()));
+    edit.ResetPos();
+    Check(SameTree(edit, again));
   }
   return 0;
 }

@@ -324,6 +324,44 @@ TEST(XmlDocumentWrite, AddElemAfterTheCurrentElementAndWithData) {
   EXPECT_TRUE(back.SetDoc(xml.GetDoc()));
 }
 
+// Every element with its "k" attribute, depth first, walked with the cursor from the top.
+std::wstring Outline(XmlDocument& xml) {
+  std::wstring out;
+  xml.ResetPos();
+  int depth = 0;
+  while (true) {
+    if (xml.FindElem()) {
+      out += xml.GetTagName() + L"=" + xml.GetAttrib(L"k") + L" ";
+      xml.IntoElem();
+      ++depth;
+    } else if (depth > 0) {
+      xml.OutOfElem();
+      --depth;
+    } else {
+      return out;
+    }
+  }
+}
+
+TEST(XmlDocumentWrite, EditsDeepInsideKeepTheIndexOfWhatFollows) {
+  XmlDocument xml;
+  ASSERT_TRUE(xml.SetDoc(L"<r><a k='long value'><b/></a><c k='1'><d k='2'/></c></r>"));
+  ASSERT_TRUE(xml.FindElem(L"r") && xml.IntoElem() && xml.FindElem(L"a"));
+  ASSERT_TRUE(xml.SetAttrib(L"k", L"s"));  // shorter: what follows moves back
+  ASSERT_TRUE(xml.IntoElem() && xml.FindElem(L"b"));
+  ASSERT_TRUE(xml.SetAttrib(L"k", L"a much longer value than before"));
+  ASSERT_TRUE(xml.IntoElem());
+  ASSERT_TRUE(xml.AddElem(L"e"));  // b was an empty-element tag
+  ASSERT_TRUE(xml.SetAttrib(L"k", 5));
+  ASSERT_TRUE(xml.OutOfElem());
+  ASSERT_TRUE(xml.AddElem(L"f"));
+  const std::wstring expected = L"r= a=s b=a much longer value than before e=5 f= c=1 d=2 ";
+  EXPECT_EQ(Outline(xml), expected);
+  XmlDocument reparsed;
+  ASSERT_TRUE(reparsed.SetDoc(xml.GetDoc()));
+  EXPECT_EQ(Outline(reparsed), expected);
+}
+
 TEST(XmlDocumentWrite, AddElemRefusals) {
   XmlDocument xml;
   ASSERT_TRUE(xml.SetDoc(L"<root/>"));
