@@ -32,6 +32,12 @@ using testing_support::TempDir;
 constexpr int kPictureWidth = 500;
 constexpr int kPictureHeight = 360;
 constexpr int kRecoveryVendor = 0x7768;
+// The key page pictures (data/device/README.md): width, height 300, spanning x = 360 - width ...
+// 360 and y = -15 ... 285 of the picture control.
+const std::map<std::wstring, int> kPictureWidths = {{L"device/kestrel_top.png", 200},
+                                                    {L"device/merlin_top.png", 180},
+                                                    {L"device/merlin2_top.png", 190},
+                                                    {L"device/hobby_top.png", 210}};
 
 struct Callout {
   std::wstring label;
@@ -198,7 +204,8 @@ TEST_F(ShippedCatalogTest, EveryModelLayoutFitsTheKeyPage) {
     view = LayoutRecorder();
     catalog.LoadModelLayout();
     ASSERT_EQ(catalog.SelectedDeviceAttr(), model.device_attr);
-    EXPECT_TRUE(view.picture.starts_with(L"device/") && view.picture.ends_with(L".png"));
+    ASSERT_TRUE(kPictureWidths.contains(view.picture)) << plat::ToUtf8(view.picture);
+    const int pictureLeft = 360 - kPictureWidths.at(view.picture);
     ASSERT_NE(view.lighting, -1);  // every layout says whether the model has a lighting page
     lighting.insert(view.lighting);
 
@@ -225,7 +232,7 @@ TEST_F(ShippedCatalogTest, EveryModelLayoutFitsTheKeyPage) {
       // The line and its label box lie inside the picture control.
       EXPECT_TRUE(c.direction == 0 || c.direction == 1);
       EXPECT_EQ(c.anchor.y, c.labelPoint.y);
-      EXPECT_TRUE(Inside(c.anchor.x, c.anchor.y, c.anchor.x, c.anchor.y));
+      EXPECT_TRUE(c.anchor.x >= pictureLeft && c.anchor.x <= 360 && c.anchor.y >= 0 && c.anchor.y <= 285);
       const CalloutPoint& l = c.labelPoint;
       if (c.direction == 1) {
         EXPECT_GT(l.x, c.anchor.x);
