@@ -27,14 +27,17 @@ struct RECT {
   LONG top = 0;
   LONG right = 0;
   LONG bottom = 0;
+  bool operator==(const RECT&) const = default;
 };
 struct POINT {
   LONG x = 0;
   LONG y = 0;
+  bool operator==(const POINT&) const = default;
 };
 struct SIZE {
   LONG cx = 0;
   LONG cy = 0;
+  bool operator==(const SIZE&) const = default;
 };
 
 // Opaque handles.  Only the platform layer knows what they point to.

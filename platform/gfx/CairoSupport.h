@@ -9,6 +9,10 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Surface.h"
 
+namespace gfx {
+class GraphicsPath;
+}
+
 namespace gfx::detail {
 
 struct CairoSurfaceDeleter {
@@ -42,6 +46,9 @@ std::uint32_t PixelOf(cairo_surface_t* image, int x, int y);
 // same surface.
 void PaintSourceRect(cairo_t* cr, cairo_surface_t* source, double dx, double dy, double dw, double dh, double sx,
                      double sy, double sw, double sh, cairo_filter_t filter, double alpha);
+
+// Adds the path's figures to cr's current path (in cr's user space).
+void AppendPath(cairo_t* cr, const GraphicsPath& path);
 
 // Sets the straight ARGB colour as the source of cr.
 void SetSourceColor(cairo_t* cr, Color color);

@@ -78,8 +78,12 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
   cairo_surface_t* from = source->CairoTarget();
   if (!cr || from == nullptr) return 0;
   cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-  detail::PaintSourceRect(cr.get(), from, x, y, width, height, sourceX + source->OffsetX(),
-                          sourceY + source->OffsetY(), sourceWidth, sourceHeight, StretchFilter(dest), 1.0);
+  // A negative extent covers the pixels from x down to x + width + 1, as on Windows (so x =
+  // width - 1 with -width mirrors onto the same pixels).
+  const int sx = sourceX + source->OffsetX() + (sourceWidth < 0 ? 1 : 0);
+  const int sy = sourceY + source->OffsetY() + (sourceHeight < 0 ? 1 : 0);
+  detail::PaintSourceRect(cr.get(), from, x + (width < 0 ? 1 : 0), y + (height < 0 ? 1 : 0), width, height, sx, sy,
+                          sourceWidth, sourceHeight, StretchFilter(dest), 1.0);
   return 1;
 }
 

@@ -14,7 +14,7 @@ namespace gfx {
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 
 // SRCCOPY from a source rectangle scaled to the destination rectangle; a negative width or
-// height on one side mirrors.  HALFTONE (SetStretchBltMode of the destination) filters,
+// height on one side mirrors (x = width - 1 with -width covers pixels 0 ... width - 1).  HALFTONE (SetStretchBltMode of the destination) filters,
 // the other modes take the nearest pixel.
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                 int sourceWidth, int sourceHeight, DWORD rop);
