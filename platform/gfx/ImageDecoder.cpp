@@ -2,7 +2,6 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <cstring>
 #include <fstream>
 #include <iterator>
 
