@@ -115,14 +115,8 @@ Image* Image::GetThumbnailImage(UINT width, UINT height, void* /*callback*/, voi
     width = GetWidth();
     height = GetHeight();
   }
-  detail::ImageData frame;
-  frame.width = m_data->width;
-  frame.height = m_data->height;
-  // A view of the active frame (its surface is borrowed, not copied).
-  frame.frames.push_back(detail::ImageFrame{
-      detail::CairoSurfacePtr(cairo_surface_reference(m_data->frames[m_frame].surface.get())), 0});
   std::shared_ptr<detail::ImageData> scaled =
-      detail::ScaledImage(frame, static_cast<int>(width), static_cast<int>(height));
+      detail::ScaledImage(FrameSurface(), static_cast<int>(width), static_cast<int>(height));
   return scaled ? new Image(std::move(scaled)) : nullptr;
 }
 

@@ -27,7 +27,7 @@ std::unique_ptr<Image> ImageCache::Open(const std::wstring& path, int width, int
     std::lock_guard<std::mutex> decoding(entry->decoding);
     if (!entry->data) {
       std::shared_ptr<detail::ImageData> decoded = detail::DecodeImageFile(plat::ToUtf8(path));
-      if (decoded && width > 0) decoded = detail::ScaledImage(*decoded, width, height);
+      if (decoded && width > 0) decoded = detail::ScaledImage(decoded->frames[0].surface.get(), width, height);
       entry->data = std::move(decoded);
       ++m_decodes;
     }

@@ -174,13 +174,13 @@ std::shared_ptr<ImageData> DecodeImageFile(const std::string& utf8Path) {
   return DecodeImage(bytes);
 }
 
-std::shared_ptr<ImageData> ScaledImage(const ImageData& image, int width, int height) {
-  if (width <= 0 || height <= 0 || image.frames.empty()) return nullptr;
+std::shared_ptr<ImageData> ScaledImage(cairo_surface_t* frame, int width, int height) {
+  if (width <= 0 || height <= 0 || frame == nullptr) return nullptr;
   CairoSurfacePtr surface = NewImageSurface(width, height);
   if (!surface) return nullptr;
   cairo_t* cr = cairo_create(surface.get());
-  PaintSourceRect(cr, image.frames[0].surface.get(), 0, 0, width, height, 0, 0, image.width, image.height,
-                  CAIRO_FILTER_GOOD, 1.0);
+  PaintSourceRect(cr, frame, 0, 0, width, height, 0, 0, cairo_image_surface_get_width(frame),
+                  cairo_image_surface_get_height(frame), CAIRO_FILTER_GOOD, 1.0);
   cairo_destroy(cr);
   auto scaled = std::make_shared<ImageData>();
   scaled->width = width;

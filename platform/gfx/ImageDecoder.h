@@ -30,8 +30,9 @@ struct ImageData {
 std::shared_ptr<ImageData> DecodeImage(std::string_view bytes);
 // Null when the file cannot be read or decoded.
 std::shared_ptr<ImageData> DecodeImageFile(const std::string& utf8Path);
-// The first frame scaled to width × height (filtered); null for a size of 0 or less.
-std::shared_ptr<ImageData> ScaledImage(const ImageData& image, int width, int height);
+// A one-frame image of the frame scaled to width × height (filtered); null for a size of 0 or
+// less.
+std::shared_ptr<ImageData> ScaledImage(cairo_surface_t* frame, int width, int height);
 
 struct GifFrameInfo {
   std::vector<int> delaysCentiseconds;  // one per image in the file
