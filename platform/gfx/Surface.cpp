@@ -33,4 +33,33 @@ bool Surface::SavePng(const std::string& path) const {
   return ok;
 }
 
+bool Surface::LoadPng(const std::string& path) {
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  bool ok = cairo_surface_status(png) == CAIRO_STATUS_SUCCESS;
+  if (ok) {
+    const int width = cairo_image_surface_get_width(png);
+    const int height = cairo_image_surface_get_height(png);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0u);
+    // Painting onto an ARGB32 surface turns every PNG colour type (grey, RGB, palette) into
+    // premultiplied ARGB.
+    cairo_surface_t* image = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                                                 CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, png, 0, 0);
+    cairo_paint(cr);
+    ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
+    cairo_destroy(cr);
+    cairo_surface_finish(image);
+    cairo_surface_destroy(image);
+    if (ok) {
+      m_width = width;
+      m_height = height;
+      m_pixels = std::move(pixels);
+    }
+  }
+  cairo_surface_destroy(png);
+  return ok;
+}
+
 }  // namespace gfx

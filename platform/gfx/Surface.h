@@ -32,6 +32,9 @@ class Surface {
 
   // Writes the surface as a PNG file (un-premultiplied RGBA).  False when it cannot be written.
   bool SavePng(const std::string& path) const;
+  // Replaces size and content with a PNG file's pixels (premultiplied).  False, leaving the
+  // surface unchanged, when the file cannot be read as PNG.
+  bool LoadPng(const std::string& path);
 
  private:
   int m_width = 0;

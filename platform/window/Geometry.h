@@ -6,22 +6,7 @@
 
 namespace plat {
 
-struct POINT {
-  int x = 0;
-  int y = 0;
-};
-
-struct SIZE {
-  int cx = 0;
-  int cy = 0;
-};
-
-struct RECT {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-};
+// RECT, POINT and SIZE themselves are in platform/Types.h: the drawing layer uses them too.
 
 using LPRECT = RECT*;
 using LPCRECT = const RECT*;

@@ -1,0 +1,18 @@
+// Sanitizer settings the test program gives for libraries that are not built with sanitizers.
+//
+// LeakSanitizer: fontconfig keeps process-wide caches (filled for Pango's font map, some from its
+// start-up thread) that it never frees and that LeakSanitizer cannot see being held.  The
+// drawing layer allocates nothing through fontconfig except its one configuration, which lives
+// for the whole process.
+//
+// ThreadSanitizer: Pango matches fonts on a thread of its own and hands the results over with
+// GLib's locks, which ThreadSanitizer cannot see; the memory GLib and fontconfig touch on behalf
+// of that hand-over is theirs.  The drawing layer's own accesses stay checked.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libglib-2.0.so\n"
+         "called_from_lib:libfontconfig.so\n";
+}
