@@ -1,0 +1,88 @@
+// Smoke test of the SDL backend on a real (virtual) X display: a borderless window is shown,
+// painted, clicked and read back.
+#include "platform/window/SdlBackend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Paint.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowTimer.h"
+
+namespace {
+
+using namespace plat;
+
+int g_downs = 0;
+POINT g_downAt;
+
+LRESULT SmokeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    gfx::GetDCSurface(dc)->Fill(0xFF2060C0);
+    EndPaint(hwnd, &ps);
+    return 0;
+  }
+  if (msg == WM_LBUTTONDOWN) {
+    ++g_downs;
+    g_downAt = MakePoint(lParam);
+  }
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+TEST(SdlBackendTest, BorderlessWindowPaintsAndReceivesAClick) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display";
+  }
+  std::string error;
+  ASSERT_TRUE(InitWindowBackend(BackendKind::Sdl, &error)) << error;
+  auto* sdl = dynamic_cast<SdlBackend*>(CurrentBackend());
+  ASSERT_NE(sdl, nullptr);
+  EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+
+  WNDCLASSEXW cls;
+  cls.lpszClassName = L"Smoke";
+  cls.lpfnWndProc = SmokeProc;
+  ASSERT_NE(RegisterClassExW(&cls), 0);
+  HWND w = CreateWindowExW(0, L"Smoke", L"smoke", WS_POPUP | WS_VISIBLE, 40, 40, 160, 120, nullptr, nullptr,
+                           nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  SDL_Window* native = sdl->NativeWindow(w);
+  ASSERT_NE(native, nullptr);
+  EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_BORDERLESS, 0u);
+
+  SetTimer(w, 1, 3000, nullptr);  // the loop's safety net: real time on a real display
+  MSG msg;
+  bool clicked = false;
+  while (g_downs == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.message == WM_TIMER) break;
+    DispatchMessageW(&msg);
+    if (!clicked && !GetUpdateRect(w, nullptr, 0)) {
+      SDL_Event e{};
+      e.type = SDL_MOUSEBUTTONDOWN;
+      e.button.windowID = SDL_GetWindowID(native);
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = SDL_PRESSED;
+      e.button.clicks = 1;
+      e.button.x = 30;
+      e.button.y = 20;
+      ASSERT_EQ(SDL_PushEvent(&e), 1);
+      clicked = true;
+    }
+  }
+  EXPECT_EQ(g_downs, 1);
+  EXPECT_EQ(g_downAt.x, 30);
+  EXPECT_EQ(g_downAt.y, 20);
+  sdl->PumpEvents();  // presents what was painted
+  std::uint32_t shown = 0;
+  ASSERT_TRUE(sdl->ReadShownPixel(w, 80, 60, &shown));
+  EXPECT_EQ(shown & 0xFFFFFF, 0x2060C0u);
+  DestroyWindow(w);
+  ShutdownWindowBackend();
+}
+
+}  // namespace
