@@ -192,6 +192,11 @@ std::uint64_t SimDevice::WriteCount() const {
   return m_write_count;
 }
 
+std::uint64_t SimDevice::ReadCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_read_count;
+}
+
 std::size_t SimDevice::PendingInputReports() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_input.size();
@@ -285,6 +290,7 @@ int SimDevice::ReadInput(int interfaceNumber, std::uint64_t generation, std::uin
                          int milliseconds) {
   std::unique_lock<std::mutex> guard(m_lock);
   const bool carriesInput = interfaceNumber == CommandInterfaceNumber();
+  if (carriesInput) ++m_read_count;
   auto ready = [&] { return !Valid(generation) || (carriesInput && !m_input.empty()); };
   if (!ready() && milliseconds != 0) {
     plat::Clock& clock = plat::CurrentClock();

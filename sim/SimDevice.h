@@ -92,6 +92,7 @@ class SimDevice {
   std::vector<std::vector<std::uint8_t>> WrittenReports() const;  // on the command collection
   void ClearWrittenReports();
   std::uint64_t WriteCount() const;
+  std::uint64_t ReadCount() const;  // reads of the command collection, answered or not
   std::size_t PendingInputReports() const;
   int OpenHandles(int interfaceNumber) const;
   int TotalOpens(int interfaceNumber) const;
@@ -147,6 +148,7 @@ class SimDevice {
 
   std::deque<std::vector<std::uint8_t>> m_written;
   std::uint64_t m_write_count = 0;
+  std::uint64_t m_read_count = 0;
   int m_open[3] = {0, 0, 0};
   int m_total_opens[3] = {0, 0, 0};
   int m_most_open[3] = {0, 0, 0};
