@@ -1,11 +1,23 @@
 #include "device/DeviceLink.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "platform/os/AppRegistry.h"
 #include "platform/os/MultimediaTimer.h"
+#include "platform/os/TextConvert.h"
+#include "platform/window/DeviceNotification.h"
 
 namespace {
 
 const wchar_t kDeviceTypeValue[] = L"DeviceType";
+constexpr int kTaskRefreshAfterPlug = 2;
+constexpr int kTaskRefreshAfterUnplug = 3;
+
+std::string UpperCase(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
 
 // The worker asks for 1 ms timer resolution for the length of a turn.
 class TurnResolution {
@@ -179,4 +191,45 @@ void DeviceLink::OnMouseNotReachable(int connectionByte) {
   m_view.SetDeviceState(m_device_type.load(), connectionByte, 2);
   m_manager.PollLinkState();
   m_view.CloseAuxiliaryWindows();
+}
+
+// ---- hot-plug matching ----
+
+void DeviceLink::UpdateUSBDevice(const std::string& path, unsigned event) {
+  const DeviceCatalog* catalog = m_catalog.load();
+  if (catalog == nullptr) return;
+  const std::vector<ConnectionModeEntry> modes = catalog->ConnectionModes();
+  if (event == plat::DBT_DEVICEARRIVAL) {
+    // Whether the node carries the command collection does not depend on the entry: ask once.
+    if (modes.empty() || !m_manager.ProbeCommandInterface(path)) return;
+    for (const ConnectionModeEntry& mode : modes) {
+      if (m_manager.FindOpenDevice(mode.vid, mode.pid, mode.dev_mode) < 0) {
+        QueueDeviceTask(kTaskRefreshAfterPlug);
+        m_view.CloseAuxiliaryWindows();
+        return;
+      }
+    }
+  } else if (event == plat::DBT_DEVICEREMOVECOMPLETE) {
+    if (!m_present.load()) return;
+    const std::string upper = UpperCase(path);
+    for (const ConnectionModeEntry& mode : modes) {
+      // An entry without the text names no interface (an empty text would match every path).
+      const std::string needle = UpperCase(plat::ToUtf8(mode.hid_interface));
+      if (needle.empty() || upper.find(needle) == std::string::npos) continue;
+      if (m_manager.FindOpenDevice(mode.vid, mode.pid, mode.dev_mode) >= 0) {
+        QueueDeviceTask(kTaskRefreshAfterUnplug);
+        m_view.CloseAuxiliaryWindows();
+        return;
+      }
+    }
+  }
+}
+
+plat::LRESULT DeviceLink::OnDeviceChange(plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (wParam != plat::DBT_DEVICEARRIVAL && wParam != plat::DBT_DEVICEREMOVECOMPLETE) return 0;
+  const auto* header = reinterpret_cast<const plat::DEV_BROADCAST_HDR*>(lParam);
+  if (header == nullptr || header->dbch_devicetype != plat::DBT_DEVTYP_DEVICEINTERFACE) return 0;
+  const auto* broadcast = reinterpret_cast<const plat::DEV_BROADCAST_DEVICEINTERFACE_W*>(lParam);
+  UpdateUSBDevice(plat::ToUtf8(broadcast->dbcc_name), static_cast<unsigned>(wParam));
+  return 0;
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/CThreadBasic.h"
+#include "device/DeviceCatalog.h"
 #include "device/DeviceManager.h"
 #include "device/DeviceTaskRunner.h"
 #include "device/DeviceView.h"
@@ -29,6 +30,10 @@ class DeviceLink : public CThreadBasic {
   DeviceLink& operator=(const DeviceLink&) = delete;
 
   DeviceManager& Manager() { return m_manager; }
+
+  // The catalog whose connection modes hot-plug matching walks (the main window's); without one
+  // no hot-plug message queues anything.
+  void SetCatalog(const DeviceCatalog* catalog) { m_catalog.store(catalog); }
 
   // The task bodies; without a runner every task does nothing.  Set it before the worker starts
   // or while it is stopped.
@@ -76,6 +81,16 @@ class DeviceLink : public CThreadBasic {
   // connection byte of its status block.
   void OnMouseNotReachable(int connectionByte);
 
+  // Hot-plug matching, on the UI thread.  Arrival (0x8000) of a node that carries the command
+  // collection, while some identity of the catalog is not open: queue task 2 (refresh after
+  // plug) and close the auxiliary windows.  Removal (0x8004), while a device is present, of a
+  // path that contains the hid_interface text of an open identity: queue task 3.  Other events
+  // do nothing.
+  void UpdateUSBDevice(const std::string& path, unsigned event);
+  // WM_DEVICECHANGE: device-interface arrivals and removals go to UpdateUSBDevice; every other
+  // broadcast is ignored.  Returns 0, the message's result.
+  plat::LRESULT OnDeviceChange(plat::WPARAM wParam, plat::LPARAM lParam);
+
  protected:
   void Run() override { WorkerTurn(); }
 
@@ -85,6 +100,7 @@ class DeviceLink : public CThreadBasic {
   DeviceView& m_view;
   DeviceManager& m_manager;
   std::atomic<DeviceTaskRunner*> m_runner{nullptr};
+  std::atomic<const DeviceCatalog*> m_catalog{nullptr};
   std::atomic<bool> m_firmware_update{true};
   std::atomic<bool> m_software_update{false};
 

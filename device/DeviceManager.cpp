@@ -493,3 +493,11 @@ bool DeviceManager::IsRecoveryDevicePresent(int pid) {
   }
   return false;
 }
+
+plat::HDEVNOTIFY DeviceManager::RegisterForDeviceNotifications(plat::HWND window) {
+  plat::DEV_BROADCAST_DEVICEINTERFACE_W filter{};
+  filter.dbcc_size = sizeof filter;
+  filter.dbcc_devicetype = plat::DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = plat::GUID_DEVINTERFACE_HID;
+  return plat::RegisterDeviceNotificationW(window, &filter, plat::DEVICE_NOTIFY_WINDOW_HANDLE);
+}

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "device/HidBackend.h"
+#include "device/SupportedDeviceRegistry.h"
+#include "platform/window/DeviceNotification.h"
 
 struct SupportedDevice {
   int vid = 0;
@@ -65,7 +67,7 @@ struct PolledReport {
   int dev_type = 0;
 };
 
-class DeviceManager {
+class DeviceManager : public SupportedDeviceRegistry {
  public:
   static constexpr int kRecoveryVendorId = 0x7768;
   static constexpr std::size_t kHeldReportLimit = 16;
@@ -74,7 +76,7 @@ class DeviceManager {
   static DeviceManager& Instance();
 
   DeviceManager();
-  ~DeviceManager();
+  ~DeviceManager() override;
   DeviceManager(const DeviceManager&) = delete;
   DeviceManager& operator=(const DeviceManager&) = delete;
 
@@ -84,8 +86,8 @@ class DeviceManager {
   HidBackend& Backend();
 
   // Supported identities, in catalog order.
-  void AddSupportedDevice(int vid, int pid, const std::wstring& text, int dev_type, int dev_mode);
-  void ClearSupportedDevices();
+  void AddSupportedDevice(int vid, int pid, const std::wstring& text, int dev_type, int dev_mode) override;
+  void ClearSupportedDevices() override;
   bool IsSupported(int vid, int pid) const;
   int SupportedDevType(int vid, int pid) const;  // of the first match, 0 when none
   int SupportedDevMode(int vid, int pid) const;
@@ -148,6 +150,10 @@ class DeviceManager {
   // Whether the HID node behind an interface path (or a plain node path) carries the command
   // collection.  Read from the enumeration: the node is not opened.
   bool ProbeCommandInterface(const std::string& path);
+
+  // Registers a window for arrivals and removals of HID device interfaces (WM_DEVICECHANGE);
+  // null when the window cannot be registered.
+  static plat::HDEVNOTIFY RegisterForDeviceNotifications(plat::HWND window);
 
   // Whether a device of vendor 0x7768 with that product id (a mouse or receiver in its firmware
   // recovery state) offers its command collection.
