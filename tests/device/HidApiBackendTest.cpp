@@ -2,6 +2,7 @@
 // tells a missing node from one this user may not open.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "device/DeviceManager.h"
@@ -32,12 +33,28 @@ TEST(HidApiBackendTest, DeviceManagerOnHidapiFindsNoSupportedDeviceHere) {
 }
 
 TEST(HidApiBackendTest, NodeWithoutReadWritePermissionIsReportedAsSuch) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may open any node";
   testing_support::TempDir dir;
-  std::string node = dir.Write("hidraw7", "").string();
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  const std::string node = dir.Write("hidraw7", "").string();
   ASSERT_EQ(::chmod(node.c_str(), 0444), 0);
-  EXPECT_EQ(HidApiBackend::ClassifyOpenFailure(node), HidOpenStatus::PermissionDenied);
-  EXPECT_EQ(HidApiBackend::ClassifyOpenFailure(node + "-gone"), HidOpenStatus::NotFound);
+  auto classify = [&] {
+    return HidApiBackend::ClassifyOpenFailure(node) == HidOpenStatus::PermissionDenied &&
+           HidApiBackend::ClassifyOpenFailure(node + "-gone") == HidOpenStatus::NotFound;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(classify());
+    return;
+  }
+  // Root may open any node: ask as an ordinary user, in a child process.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool ok = ::setgid(65534) == 0 && ::setuid(65534) == 0 && classify();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
