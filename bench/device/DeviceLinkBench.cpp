@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -43,18 +44,27 @@ double ProcessCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// Keeps the registry file of the refresh out of the user's own settings.
-void UseScratchConfig() {
-  static const std::string folder = [] {
-    char name[] = "/tmp/orvek-bench-XXXXXX";
-    const char* made = mkdtemp(name);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-}
+// Keeps the registry file of the refresh out of the user's own settings; removed afterwards.
+class ScratchConfig {
+ public:
+  ScratchConfig() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvek-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) m_folder = pattern;
+    if (!m_folder.empty()) setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+  }
+  ~ScratchConfig() {
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  ScratchConfig(const ScratchConfig&) = delete;
+  ScratchConfig& operator=(const ScratchConfig&) = delete;
+
+ private:
+  std::string m_folder;
+};
 
 void BM_IdleWorkerCpu(benchmark::State& state) {
-  UseScratchConfig();
+  ScratchConfig config;
   sim::SimHidBackend bus;
   auto mouse = sim::SimDevice::WiredMouse(kVid, kPid);
   bus.Plug(mouse);
