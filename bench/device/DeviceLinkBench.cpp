@@ -1,0 +1,116 @@
+// The device link's costs: the CPU an idle device worker uses with one simulated mouse (its
+// poll waits in the read, it never spins), and the round trip of one command whose reply comes
+// at once.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "device/DeviceLink.h"
+#include "sim/SimHidBackend.h"
+
+namespace {
+
+constexpr int kVid = 0x1A2B;
+constexpr int kPid = 0x0101;
+constexpr int kModel = 101;
+
+class ListView : public DeviceView {
+ public:
+  void SetAllDeviceState(int) override {}
+  void SetDeviceState(int type, int, int state) override {
+    if (state > 0) m_online = type;
+  }
+  void SetDeviceVersion(int, int) override {}
+  void SetDeviceBattery(int, int, int) override {}
+  void SetSelectDevice(int) override {}
+  int GetSelectDevice() override { return m_online; }
+  void SetConnectionView(ConnectionView) override {}
+  void ShowMouseNotReachable() override {}
+  void CloseAuxiliaryWindows() override {}
+  void SetInaccessibleDevices(const std::vector<std::string>&) override {}
+
+ private:
+  int m_online = 0;
+};
+
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// Keeps the registry file of the refresh out of the user's own settings; removed afterwards.
+class ScratchConfig {
+ public:
+  ScratchConfig() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvek-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) m_folder = pattern;
+    if (!m_folder.empty()) setenv("XDG_CONFIG_HOME", m_folder.c_str(), 1);
+  }
+  ~ScratchConfig() {
+    std::error_code ignored;
+    if (!m_folder.empty()) std::filesystem::remove_all(m_folder, ignored);
+  }
+  ScratchConfig(const ScratchConfig&) = delete;
+  ScratchConfig& operator=(const ScratchConfig&) = delete;
+
+ private:
+  std::string m_folder;
+};
+
+void BM_IdleWorkerCpu(benchmark::State& state) {
+  ScratchConfig config;
+  sim::SimHidBackend bus;
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kPid);
+  bus.Plug(mouse);
+  DeviceManager manager;
+  manager.SetBackend(&bus);
+  manager.AddSupportedDevice(kVid, kPid, L"", kModel, 0);
+  ListView view;
+  DeviceLink link(view, manager);
+  link.SetDeviceState();
+  if (!link.IsPresent()) state.SkipWithError("the simulated mouse was not opened");
+
+  double cpu = 0, wall = 0;
+  std::uint64_t reads = 0;
+  for (auto _ : state) {
+    link.StartWorker();
+    const std::uint64_t readsBefore = mouse->ReadCount();
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    cpu += ProcessCpuSeconds() - cpuBefore;
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    reads += mouse->ReadCount() - readsBefore;
+    link.StopWorker();
+  }
+  state.counters["cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+  state.counters["polls_per_second"] = static_cast<double>(reads) / wall;
+  manager.SetBackend(nullptr);
+}
+BENCHMARK(BM_IdleWorkerCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_SendCommandRoundTrip(benchmark::State& state) {
+  sim::SimHidBackend bus;
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kPid);
+  bus.Plug(mouse);
+  DeviceManager manager;
+  manager.SetBackend(&bus);
+  manager.AddSupportedDevice(kVid, kPid, L"", kModel, 0);
+  manager.EnumerateDevice();
+  manager.SetSelectedType(kModel);
+  for (auto _ : state) {
+    unsigned char report[kReportLength] = {0x06, 0x05};
+    if (!manager.SendCommand(report, true)) state.SkipWithError("no reply");
+    benchmark::DoNotOptimize(report);
+  }
+  manager.SetBackend(nullptr);
+}
+BENCHMARK(BM_SendCommandRoundTrip)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

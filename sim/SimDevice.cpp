@@ -1,0 +1,404 @@
+#include "sim/SimDevice.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/os/Clock.h"
+
+namespace sim {
+namespace {
+
+constexpr std::size_t kReport = 64;
+constexpr std::uint8_t kReportId = 0x06;
+constexpr std::size_t kWrittenLogLimit = 4096;
+
+std::vector<std::uint8_t> Frame(std::uint8_t command, std::uint8_t payloadLength) {
+  std::vector<std::uint8_t> reply(kReport, 0);
+  reply[0] = kReportId;
+  reply[1] = command;
+  reply[2] = payloadLength;
+  return reply;
+}
+
+void Put16(std::vector<std::uint8_t>& report, std::size_t at, std::uint16_t value) {
+  report[at] = static_cast<std::uint8_t>(value & 0xFF);
+  report[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+std::shared_ptr<SimDevice> SimDevice::WiredMouse(std::uint16_t vendorId, std::uint16_t productId) {
+  auto device = std::make_shared<SimDevice>(Kind::WiredMouse, vendorId, productId);
+  device->m_product = L"ORVEK Gaming Mouse";
+  return device;
+}
+
+std::shared_ptr<SimDevice> SimDevice::Receiver(std::uint16_t vendorId, std::uint16_t productId, MouseLink link) {
+  auto device = std::make_shared<SimDevice>(Kind::Receiver, vendorId, productId);
+  device->m_product = L"ORVEK 2.4G Receiver";
+  device->m_state.connection = 2;
+  device->m_state.mouse_link = link;
+  return device;
+}
+
+std::shared_ptr<SimDevice> SimDevice::Recovery(std::uint16_t productId) {
+  auto device = std::make_shared<SimDevice>(Kind::Recovery, kRecoveryVendorId, productId);
+  device->m_product = L"ORVEK DFU";
+  return device;
+}
+
+SimDevice::SimDevice(Kind kind, std::uint16_t vendorId, std::uint16_t productId)
+    : m_kind(kind), m_vendor_id(vendorId), m_product_id(productId) {}
+
+std::uint16_t SimDevice::ReleaseNumber() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_release;
+}
+
+void SimDevice::SetReleaseNumber(std::uint16_t release) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_release = release;
+}
+
+std::wstring SimDevice::ProductString() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_product;
+}
+
+void SimDevice::SetProductString(const std::wstring& text) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_product = text;
+}
+
+std::vector<SimInterface> SimDevice::Interfaces() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return {
+      SimInterface{0, {{0x0001, 0x0002}}},
+      SimInterface{1, {{0x0001, 0x0006}, {0x000C, 0x0001}, {0xFFB2, m_command_usage}}},
+      SimInterface{2, {{0xFFB1, 0x0001}}},
+  };
+}
+
+void SimDevice::SetCommandUsage(std::uint16_t usage) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_command_usage = usage;
+}
+
+SimDeviceState SimDevice::State() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_state;
+}
+
+void SimDevice::SetState(const SimDeviceState& state) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_state = state;
+}
+
+void SimDevice::SetMouseLink(MouseLink link) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_kind != Kind::Receiver || m_state.mouse_link == link) return;
+  m_state.mouse_link = link;
+  std::vector<std::uint8_t> linkReport(kReport, 0);
+  linkReport[0] = 0xC0;
+  linkReport[1] = link == MouseLink::Linked ? 1 : 0;
+  PushInput(std::move(linkReport));
+  if (link == MouseLink::Linked) {
+    std::vector<std::uint8_t> online = Frame(0xFA, 2);
+    online[5] = 1;
+    online[6] = 1;
+    PushInput(std::move(online));
+  }
+}
+
+void SimDevice::PressDpiButton() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (m_kind == Kind::Recovery) return;
+  if (m_kind == Kind::Receiver && m_state.mouse_link != MouseLink::Linked) return;
+  std::uint8_t count = std::clamp<std::uint8_t>(m_state.dpi_count, 1, 6);
+  m_state.dpi_index = static_cast<std::uint8_t>((m_state.dpi_index + 1) % count);
+  std::vector<std::uint8_t> report = Frame(0xFA, 2);
+  report[5] = 2;
+  report[6] = m_state.dpi_index;
+  PushInput(std::move(report));
+}
+
+void SimDevice::SetBattery(std::uint8_t level, std::uint8_t charging) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_state.battery = level;
+  m_state.charging = charging;
+  if (m_kind == Kind::Recovery) return;
+  if (m_kind == Kind::Receiver && m_state.mouse_link != MouseLink::Linked) return;
+  std::vector<std::uint8_t> report = Frame(0xFA, 3);
+  report[5] = 3;
+  report[6] = level;
+  report[7] = charging;
+  PushInput(std::move(report));
+}
+
+void SimDevice::EmitNotification(std::uint8_t event, std::uint8_t value1, std::uint8_t value2) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::vector<std::uint8_t> report = Frame(0xFA, 3);
+  report[5] = event;
+  report[6] = value1;
+  report[7] = value2;
+  PushInput(std::move(report));
+}
+
+void SimDevice::EmitLinkState(bool linked) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::vector<std::uint8_t> report(kReport, 0);
+  report[0] = 0xC0;
+  report[1] = linked ? 1 : 0;
+  PushInput(std::move(report));
+}
+
+void SimDevice::QueueInputReport(const std::vector<std::uint8_t>& report) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  PushInput(report);
+}
+
+void SimDevice::SetSilent(bool silent) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_silent = silent;
+}
+
+void SimDevice::SetGarbageReplies(bool garbage) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_garbage = garbage;
+}
+
+void SimDevice::DropOffAfterWrites(int writes) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_drop_after = std::max(writes, 0);
+}
+
+void SimDevice::SetAccessDenied(bool denied) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_access_denied = denied;
+}
+
+std::vector<std::vector<std::uint8_t>> SimDevice::WrittenReports() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return {m_written.begin(), m_written.end()};
+}
+
+void SimDevice::ClearWrittenReports() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_written.clear();
+}
+
+std::uint64_t SimDevice::WriteCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_write_count;
+}
+
+std::uint64_t SimDevice::ReadCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_read_count;
+}
+
+std::size_t SimDevice::PendingInputReports() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_input.size();
+}
+
+int SimDevice::OpenHandles(int interfaceNumber) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return interfaceNumber >= 0 && interfaceNumber < 3 ? m_open[interfaceNumber] : 0;
+}
+
+int SimDevice::TotalOpens(int interfaceNumber) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return interfaceNumber >= 0 && interfaceNumber < 3 ? m_total_opens[interfaceNumber] : 0;
+}
+
+int SimDevice::MostOpenHandles(int interfaceNumber) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return interfaceNumber >= 0 && interfaceNumber < 3 ? m_most_open[interfaceNumber] : 0;
+}
+
+bool SimDevice::IsPlugged() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_plugged;
+}
+
+// ---- backend side ----
+
+void SimDevice::MarkPlugged() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_plugged = true;
+  ++m_generation;
+  m_input.clear();  // a device starts with nothing to say
+}
+
+void SimDevice::MarkUnplugged() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_plugged = false;
+    ++m_generation;
+    m_input.clear();
+  }
+  m_input_ready.notify_all();
+}
+
+std::uint64_t SimDevice::Generation() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_generation;
+}
+
+bool SimDevice::AccessDenied() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_access_denied;
+}
+
+void SimDevice::NoteOpened(int interfaceNumber) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (interfaceNumber < 0 || interfaceNumber >= 3) return;
+  ++m_open[interfaceNumber];
+  ++m_total_opens[interfaceNumber];
+  m_most_open[interfaceNumber] = std::max(m_most_open[interfaceNumber], m_open[interfaceNumber]);
+}
+
+void SimDevice::NoteClosed(int interfaceNumber) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (interfaceNumber >= 0 && interfaceNumber < 3) --m_open[interfaceNumber];
+}
+
+SimDevice::WriteOutcome SimDevice::OnOutputReport(int interfaceNumber, std::uint64_t generation,
+                                                  const std::uint8_t* data, std::size_t length) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (!Valid(generation)) return WriteOutcome::Refused;
+  // Only the command collection takes output reports.
+  if (interfaceNumber != CommandInterfaceNumber()) return WriteOutcome::Refused;
+  ++m_write_count;
+  m_written.emplace_back(data, data + length);
+  if (m_written.size() > kWrittenLogLimit) m_written.pop_front();
+  if (m_drop_after > 0 && --m_drop_after == 0) return WriteOutcome::DropOff;
+  // hidraw hands the device exactly the bytes written: the firmware only understands full
+  // reports that carry its report id.
+  if (length != kReport || data[0] != kReportId) return WriteOutcome::Taken;
+  if (m_silent) return WriteOutcome::Taken;
+  if (m_garbage) {
+    PushInput(Garbage());
+    return WriteOutcome::Taken;
+  }
+  Answer(data);
+  return WriteOutcome::Taken;
+}
+
+int SimDevice::ReadInput(int interfaceNumber, std::uint64_t generation, std::uint8_t* data, std::size_t length,
+                         int milliseconds) {
+  std::unique_lock<std::mutex> guard(m_lock);
+  const bool carriesInput = interfaceNumber == CommandInterfaceNumber();
+  if (carriesInput) ++m_read_count;
+  auto ready = [&] { return !Valid(generation) || (carriesInput && !m_input.empty()); };
+  if (!ready() && milliseconds != 0) {
+    plat::Clock& clock = plat::CurrentClock();
+    if (&clock != &plat::SystemClock()) {
+      // A test clock: waiting is the clock's business (a ManualClock moves on at once).
+      guard.unlock();
+      clock.SleepFor(std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds));
+      guard.lock();
+    } else if (milliseconds < 0) {
+      m_input_ready.wait(guard, ready);
+    } else {
+      m_input_ready.wait_for(guard, std::chrono::milliseconds(milliseconds), ready);
+    }
+  }
+  if (!Valid(generation)) return -1;
+  if (!carriesInput || m_input.empty()) return 0;
+  std::vector<std::uint8_t> report = std::move(m_input.front());
+  m_input.pop_front();
+  std::size_t n = std::min(length, report.size());
+  std::copy_n(report.begin(), n, data);
+  return static_cast<int>(n);
+}
+
+void SimDevice::PushInput(std::vector<std::uint8_t> report) {
+  if (!m_plugged) return;
+  m_input.push_back(std::move(report));
+  if (m_input.size() > kInputQueueLimit) m_input.pop_front();
+  m_input_ready.notify_all();
+}
+
+std::vector<std::uint8_t> SimDevice::Garbage() {
+  std::vector<std::uint8_t> noise(kReport);
+  for (std::uint8_t& byte : noise) {
+    m_noise ^= m_noise << 13;
+    m_noise ^= m_noise >> 17;
+    m_noise ^= m_noise << 5;
+    byte = static_cast<std::uint8_t>(m_noise >> 24);
+  }
+  // Noise, not one of the unsolicited reports.
+  if (noise[0] == 0xC0) noise[0] = 0x3F;
+  if (noise[1] == 0xFA) noise[1] = 0x05;
+  return noise;
+}
+
+// ---- the firmware ----
+
+void SimDevice::Answer(const std::uint8_t* report) {
+  // A boot loader does not speak the configuration protocol.
+  if (m_kind == Kind::Recovery) return;
+  const std::uint8_t command = report[1];
+  switch (command) {
+    case 0x05:
+      PushInput(StatusReply());
+      return;
+    case 0x07:
+      PushInput(ReceiverVersionReply());
+      return;
+    case 0x10:
+    case 0x11:
+      PushInput(Frame(command, 0));
+      return;
+    default:
+      // Setting writes (06 12, 06 13, 06 0F, 06 31) are not understood by this firmware yet.
+      return;
+  }
+}
+
+std::vector<std::uint8_t> SimDevice::StatusReply() const {
+  std::vector<std::uint8_t> reply = Frame(0x05, 36);  // bytes 5..40
+  const SimDeviceState& s = m_state;
+  if (m_kind == Kind::Receiver && s.mouse_link == MouseLink::Off) return reply;  // zero version bytes
+  if (m_kind == Kind::Receiver && s.mouse_link == MouseLink::Unlinked) {
+    reply[9] = s.receiver_fw_patch;
+    reply[10] = s.receiver_fw_major_minor;
+    reply[11] = s.connection;
+    reply[12] = 0;  // the mouse cannot be reached
+    return reply;
+  }
+  Put16(reply, 5, s.status_word0);
+  Put16(reply, 7, s.status_word1);
+  reply[9] = s.fw_patch;
+  reply[10] = s.fw_major_minor;
+  reply[11] = s.connection;
+  reply[12] = 1;
+  reply[13] = s.battery;
+  reply[14] = s.charging;
+  reply[16] = s.status_byte16;
+  reply[17] = s.dpi_index;
+  for (std::size_t i = 0; i < s.dpi_raw.size(); ++i) Put16(reply, 18 + 2 * i, s.dpi_raw[i]);
+  reply[30] = s.report_rate;
+  reply[31] = s.report_flag;
+  reply[32] = s.scroll_flag;
+  reply[33] = s.liftoff_height;
+  reply[34] = s.sensor_flag;
+  reply[35] = s.highspeed_mode;
+  reply[36] = s.button_respondtime;
+  Put16(reply, 37, s.light_sleep);
+  Put16(reply, 39, s.deep_sleep);
+  return reply;
+}
+
+std::vector<std::uint8_t> SimDevice::ReceiverVersionReply() const {
+  std::vector<std::uint8_t> reply = Frame(0x07, 6);  // bytes 5..10
+  if (m_kind != Kind::Receiver) return reply;        // byte 5 = 0: no receiver
+  reply[5] = 1;
+  reply[9] = m_state.receiver_fw_patch;
+  reply[10] = m_state.receiver_fw_major_minor;
+  return reply;
+}
+
+}  // namespace sim

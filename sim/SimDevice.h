@@ -1,0 +1,157 @@
+// A simulated USB device of the mouse family, as its firmware behaves: a wired mouse, a 2.4 GHz
+// receiver (with its mouse linked, unlinked or switched off) or a device in its firmware
+// recovery state.  It has the interfaces and top-level collections of a real one:
+//   interface 0: mouse (usage page 0x0001, usage 0x0002)
+//   interface 1: keyboard (0x0001/0x0006), consumer control (0x000C/0x0001) and the command
+//                collection (0xFFB2/0x0001) that carries the configuration protocol
+//   interface 2: the flashing collection (0xFFB1/0x0001)
+// It answers the commands on the command collection from its state, emits notification (byte 1
+// 0xFA) and link-state (byte 0 0xC0) reports on demand, and misbehaves when told to.  A device is
+// plugged into a SimHidBackend, which gives it nodes and opens it.  All operations are safe from
+// any thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/SimDeviceState.h"
+
+namespace sim {
+
+struct SimCollection {
+  std::uint16_t usage_page = 0;
+  std::uint16_t usage = 0;
+};
+
+struct SimInterface {
+  int number = 0;
+  std::vector<SimCollection> collections;
+};
+
+class SimDevice {
+ public:
+  enum class Kind { WiredMouse, Receiver, Recovery };
+  static constexpr std::uint16_t kRecoveryVendorId = 0x7768;
+  // Input reports a device keeps for a reader that does not read (older ones are lost, as on a
+  // hidraw node).
+  static constexpr std::size_t kInputQueueLimit = 64;
+
+  static std::shared_ptr<SimDevice> WiredMouse(std::uint16_t vendorId, std::uint16_t productId);
+  static std::shared_ptr<SimDevice> Receiver(std::uint16_t vendorId, std::uint16_t productId,
+                                             MouseLink link = MouseLink::Linked);
+  // Vendor 0x7768 with one of the recovery product ids; it has the collections of the others
+  // but its boot loader does not speak the configuration protocol.
+  static std::shared_ptr<SimDevice> Recovery(std::uint16_t productId);
+
+  SimDevice(Kind kind, std::uint16_t vendorId, std::uint16_t productId);
+  SimDevice(const SimDevice&) = delete;
+  SimDevice& operator=(const SimDevice&) = delete;
+
+  // Identity.
+  Kind GetKind() const { return m_kind; }
+  std::uint16_t VendorId() const { return m_vendor_id; }
+  std::uint16_t ProductId() const { return m_product_id; }
+  std::uint16_t ReleaseNumber() const;
+  void SetReleaseNumber(std::uint16_t release);
+  std::wstring ProductString() const;
+  void SetProductString(const std::wstring& text);
+  std::vector<SimInterface> Interfaces() const;
+  int CommandInterfaceNumber() const { return 1; }
+  // The usage of the vendor collection 0xFFB2 (1 on every real device).  Only before plugging.
+  void SetCommandUsage(std::uint16_t usage);
+
+  // Firmware state.
+  SimDeviceState State() const;
+  void SetState(const SimDeviceState& state);
+  // Receivers: the mouse links (the receiver reports link state 1 and the mouse reports that it
+  // came online) or goes away (link state 0).
+  void SetMouseLink(MouseLink link);
+  // The mouse's DPI button: next stage, reported with notification 2.
+  void PressDpiButton();
+  // The battery changed: reported with notification 3.
+  void SetBattery(std::uint8_t level, std::uint8_t charging);
+
+  // Unsolicited reports on the command collection.
+  void EmitNotification(std::uint8_t event, std::uint8_t value1 = 0, std::uint8_t value2 = 0);
+  void EmitLinkState(bool linked);
+  void QueueInputReport(const std::vector<std::uint8_t>& report);
+
+  // Misbehaviour.
+  void SetSilent(bool silent);           // accepts every report, answers none
+  void SetGarbageReplies(bool garbage);  // answers every report with noise
+  void DropOffAfterWrites(int writes);   // the n-th next write is taken, then the device
+                                         // leaves the bus before it replies (0: never)
+  void SetAccessDenied(bool denied);     // its nodes cannot be opened by this user
+
+  // What happened.
+  std::vector<std::vector<std::uint8_t>> WrittenReports() const;  // on the command collection
+  void ClearWrittenReports();
+  std::uint64_t WriteCount() const;
+  std::uint64_t ReadCount() const;  // reads of the command collection, answered or not
+  std::size_t PendingInputReports() const;
+  int OpenHandles(int interfaceNumber) const;
+  int TotalOpens(int interfaceNumber) const;
+  int MostOpenHandles(int interfaceNumber) const;  // the most handles open at once
+  bool IsPlugged() const;
+
+ private:
+  friend class SimHidBackend;
+  friend class SimHidHandle;
+
+  enum class WriteOutcome { Taken, Refused, DropOff };
+
+  // Used by the backend and its handles.
+  void MarkPlugged();
+  void MarkUnplugged();
+  std::uint64_t Generation() const;
+  bool AccessDenied() const;
+  void NoteOpened(int interfaceNumber);
+  void NoteClosed(int interfaceNumber);
+  WriteOutcome OnOutputReport(int interfaceNumber, std::uint64_t generation, const std::uint8_t* data,
+                              std::size_t length);
+  int ReadInput(int interfaceNumber, std::uint64_t generation, std::uint8_t* data, std::size_t length,
+                int milliseconds);
+
+  // The firmware, with m_lock held.
+  void Answer(const std::uint8_t* report);
+  std::vector<std::uint8_t> StatusReply() const;
+  std::vector<std::uint8_t> ReceiverVersionReply() const;
+  std::vector<std::uint8_t> Garbage();
+  void PushInput(std::vector<std::uint8_t> report);
+  bool Valid(std::uint64_t generation) const { return m_plugged && generation == m_generation; }
+
+  const Kind m_kind;
+  const std::uint16_t m_vendor_id;
+  const std::uint16_t m_product_id;
+
+  mutable std::mutex m_lock;
+  std::condition_variable m_input_ready;
+  std::uint16_t m_release = 0x0100;
+  std::wstring m_product;
+  std::uint16_t m_command_usage = 1;
+  SimDeviceState m_state;
+
+  bool m_plugged = false;
+  std::uint64_t m_generation = 0;
+  std::deque<std::vector<std::uint8_t>> m_input;
+
+  bool m_silent = false;
+  bool m_garbage = false;
+  int m_drop_after = 0;
+  bool m_access_denied = false;
+  std::uint32_t m_noise = 0x2545F491u;
+
+  std::deque<std::vector<std::uint8_t>> m_written;
+  std::uint64_t m_write_count = 0;
+  std::uint64_t m_read_count = 0;
+  int m_open[3] = {0, 0, 0};
+  int m_total_opens[3] = {0, 0, 0};
+  int m_most_open[3] = {0, 0, 0};
+};
+
+}  // namespace sim
