@@ -1,9 +1,11 @@
 #include "exchange/ProfileFile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "exchange/XmlBuilder.h"
 #include "exchange/XmlDocument.h"
@@ -134,8 +136,11 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
   XmlDocument doc;
   if (!doc.Load(path) || !Enter(doc, {})) return false;
 
-  // Button assignments: the file's replace the profile's, always on layer 0.
+  // Button assignments: the file's replace the profile's, always on layer 0.  A button named
+  // more than once gets its last item, in that item's place, as if each had been stored in
+  // turn; collecting them first keeps a file of many items from costing one write each.
   m_store.DeleteProfileKeyMacros(profile);
+  std::vector<KeyMacroData> keys;
   if (Enter(doc, {L"keyitems"}) && doc.IntoElem()) {
     while (doc.FindElem(L"item")) {
       KeyMacroData key;
@@ -150,28 +155,43 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
       key.macro_value2 = Number(doc, L"macro_value2");
       key.macro_value3 = Number(doc, L"macro_value3");
       key.macro_desc = doc.GetAttrib(L"macro_desc");
-      m_store.SaveKeyMacro(key);  // an item whose two values are 0 leaves the button at its default
+      std::erase_if(keys, [&](const KeyMacroData& k) { return k.key_code == key.key_code; });
+      keys.push_back(std::move(key));
     }
+  }
+  for (const KeyMacroData& key : keys) {
+    // An item whose two values are 0 leaves the button at its default: nothing to store.
+    if (key.macro_value != 0 || key.macro_value2 != 0) m_store.SaveKeyMacro(key);
   }
 
   // Lighting: only the rows the profile has; a mode without a row is neither updated nor made
-  // active (that would leave the profile without an active mode).
+  // active (that would leave the profile without an active mode).  Each mode's row is written
+  // once, with the values of its last item.
   if (m_model.has_lighting && Enter(doc, {L"Lightitems"})) {
-    LightData row;
+    std::vector<LightData> rows;
+    m_store.ListLights(profile, rows);
+    auto rowOf = [&rows](int mode) {
+      return std::find_if(rows.begin(), rows.end(), [mode](const LightData& row) { return row.mode == mode; });
+    };
     const int active = Number(doc, L"lightmode");
-    if (m_store.GetLight(profile, active, row)) m_store.SetActiveLight(profile, active);
+    if (rowOf(active) != rows.end()) m_store.SetActiveLight(profile, active);
+    std::vector<bool> changed(rows.size(), false);
     if (doc.IntoElem()) {
       while (doc.FindElem(L"item")) {
-        const int mode = Number(doc, L"light_mode");
-        if (!m_store.GetLight(profile, mode, row)) continue;
-        row.brightness = Number(doc, L"brightness");
-        row.speed = Number(doc, L"speed");
-        row.direction = Number(doc, L"direction");
-        row.colorful = Number(doc, L"colorful");
-        row.colorindex = Number(doc, L"colorindex");
-        row.color_value = Number(doc, L"color_value");
-        m_store.UpdateLight(profile, mode, row);  // config_func and reserved keep their stored values
+        const auto row = rowOf(Number(doc, L"light_mode"));
+        if (row == rows.end()) continue;
+        row->brightness = Number(doc, L"brightness");
+        row->speed = Number(doc, L"speed");
+        row->direction = Number(doc, L"direction");
+        row->colorful = Number(doc, L"colorful");
+        row->colorindex = Number(doc, L"colorindex");
+        row->color_value = Number(doc, L"color_value");
+        changed[static_cast<std::size_t>(row - rows.begin())] = true;
       }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      // config_func and reserved keep their stored values.
+      if (changed[i]) m_store.UpdateLight(profile, rows[i].mode, rows[i]);
     }
   }
 

@@ -246,6 +246,30 @@ TEST_F(ProfileFileTest, ImportChangesOnlyRowsTheProfileHas) {
   EXPECT_EQ(Snapshot(3), others);
 }
 
+TEST_F(ProfileFileTest, RepeatedItemsEndAsIfEachWereStoredInTurn) {
+  const std::wstring path =
+      WriteFile("p.xml", ProfileText("<keyitems>\r\n"
+                                     "<item key_code=\"1\" macro_type=\"8\" macro_value=\"1\" macro_desc=\"A\"/>\r\n"
+                                     "<item key_code=\"2\" macro_type=\"8\" macro_value=\"1\" macro_desc=\"B\"/>\r\n"
+                                     "<item key_code=\"1\" macro_type=\"8\" macro_value=\"1\" macro_desc=\"C\"/>\r\n"
+                                     "<item key_code=\"3\" macro_type=\"1\" macro_value=\"0\"/>\r\n"
+                                     "<item key_code=\"3\" macro_type=\"8\" macro_value=\"1\" macro_desc=\"D\"/>\r\n"
+                                     "<item key_code=\"2\" macro_type=\"1\" macro_value=\"0\"/>\r\n"
+                                     "</keyitems>\r\n"
+                                     "<Lightitems lightmode=\"2\">\r\n"
+                                     "<item light_mode=\"2\" brightness=\"1\" speed=\"1\"/>\r\n"
+                                     "<item light_mode=\"2\" brightness=\"9\" speed=\"8\"/>\r\n"
+                                     "</Lightitems>"));
+  ASSERT_TRUE(ProfileFile(m_store, Kestrel()).Import(1, path, m_tasks));
+  // Button 1 moved behind 2 when named again, then 2 went back to its default.
+  EXPECT_EQ(store_test::Query(DatabaseFile(), "SELECT key_code, macro_desc FROM t_key_macro_data ORDER BY key_id"),
+            (std::vector<std::string>{"1|C", "3|D"}));
+  EXPECT_EQ(store_test::Query(DatabaseFile(),
+                              "SELECT brightness, speed, status FROM t_light_data WHERE profile = 1 "
+                              "AND mode = 2"),
+            std::vector<std::string>{"9|8|1"});
+}
+
 TEST_F(ProfileFileTest, ValuesThatAreNotNumbersReadAsZero) {
   const std::wstring path = WriteFile(
       "p.xml", ProfileText("<keyitems>\r\n<item key_code=\"3\" macro_type=\"two\" macro_value=\"12abc\" "
