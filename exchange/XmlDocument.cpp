@@ -8,6 +8,7 @@
 #include "exchange/XmlEncoding.h"
 #include "exchange/XmlEntities.h"
 #include "exchange/XmlSyntax.h"
+#include "platform/os/AtomicFile.h"
 #include "platform/os/TextConvert.h"
 
 namespace {
@@ -292,12 +293,8 @@ bool XmlDocument::Load(const std::wstring& path) {
 bool XmlDocument::Save(const std::wstring& path) {
   m_result.clear();
   std::string bytes = xml::EncodeDocumentText(m_doc, m_result);
-  std::FILE* file = std::fopen(plat::ToUtf8(path).c_str(), "wb");
-  bool ok = file != nullptr;
-  if (ok) {
-    ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fclose(file) == 0 && ok;
-  }
+  // A failed write leaves the file that was there, not a cut one.
+  bool ok = plat::WriteFileAtomically(plat::ToUtf8(path), bytes);
   if (!ok) m_result += m_result.empty() ? L"file_error" : L" file_error";
   return ok;
 }

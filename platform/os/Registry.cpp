@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <mutex>
 
+#include "platform/os/AtomicFile.h"
 #include "platform/os/Folders.h"
 #include "platform/os/TextConvert.h"
 
@@ -72,36 +72,6 @@ std::optional<std::string> ReadFile(const std::string& path) {
   }
   ::close(fd);
   return data;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool ReplaceFileAtomically(const std::string& folder, const std::string& path, const std::string& data) {
-  static std::atomic<unsigned> counter{0};
-  const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return false;
-  }
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
 }
 
 }  // namespace
@@ -182,7 +152,7 @@ bool RegistryKey::Update(const std::wstring& name, const std::wstring* value) {
   } else {
     changed = values.erase(name) > 0;
   }
-  bool ok = !changed || ReplaceFileAtomically(folder, ValuesPath(), Serialize(values));
+  bool ok = !changed || WriteFileAtomically(ValuesPath(), Serialize(values), 0600);
   if (lock >= 0) ::close(lock);
   return ok;
 }
