@@ -86,20 +86,26 @@ MacroFile::ImportResult MacroFile::Import(const std::wstring& path, DeviceTaskQu
     }
   }
 
-  const int id = m_store.AddMacro(macro);
-  if (id == 0) return result;
-  result.macro_id = id;
-  result.name = macro.name;
-
   // The events in the order of their indexes, stored as positions 0, 1, ... so that equal or
   // scattered indexes read back in a fixed order.
   std::stable_sort(events.begin(), events.end(),
                    [](const MacroItem& a, const MacroItem& b) { return a.record_index < b.record_index; });
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    events[i].macro_id = id;
-    events[i].record_index = static_cast<int>(i);
-  }
-  m_store.AddMacroItems(events);
+
+  // The macro and its events reach the database together, or not at all.
+  int id = 0;
+  const bool stored = m_store.RunAsOneUnit([&] {
+    id = m_store.AddMacro(macro);
+    if (id == 0) return false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      events[i].macro_id = id;
+      events[i].record_index = static_cast<int>(i);
+    }
+    m_store.AddMacroItems(events);
+    return true;
+  });
+  if (!stored) return result;
+  result.macro_id = id;
+  result.name = macro.name;
 
   tasks.QueueDeviceTask(kTaskWriteMacros);
   return result;

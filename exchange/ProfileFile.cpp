@@ -136,6 +136,20 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
   XmlDocument doc;
   if (!doc.Load(path) || !Enter(doc, {})) return false;
 
+  // Everything the file changes reaches the database as one unit: a crash or a failed commit
+  // never leaves half a profile imported.
+  const bool applied = m_store.RunAsOneUnit([&] {
+    ApplyKeys(profile, doc);
+    ApplyLights(profile, doc);
+    ApplySettings(profile, doc);
+    return true;
+  });
+  if (!applied) return false;
+  tasks.QueueDeviceTask(WriteTask());
+  return true;
+}
+
+void ProfileFile::ApplyKeys(int profile, XmlDocument& doc) const {
   // Button assignments: the file's replace the profile's, always on layer 0.  A button named
   // more than once gets its last item, in that item's place, as if each had been stored in
   // turn; collecting them first keeps a file of many items from costing one write each.
@@ -163,7 +177,9 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
     // An item whose two values are 0 leaves the button at its default: nothing to store.
     if (key.macro_value != 0 || key.macro_value2 != 0) m_store.SaveKeyMacro(key);
   }
+}
 
+void ProfileFile::ApplyLights(int profile, XmlDocument& doc) const {
   // Lighting: only the rows the profile has; a mode without a row is neither updated nor made
   // active (that would leave the profile without an active mode).  Each mode's row is written
   // once, with the values of its last item.
@@ -194,7 +210,9 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
       if (changed[i]) m_store.UpdateLight(profile, rows[i].mode, rows[i]);
     }
   }
+}
 
+void ProfileFile::ApplySettings(int profile, XmlDocument& doc) const {
   // Configuration values are stored as decimal text; keys the profile has no row for stay
   // without one (SetConfigValue inserts nothing).
   if (Enter(doc, {L"Mouse_DPI"})) {
@@ -208,7 +226,4 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
   for (const MouseSetting& setting : kMouseSettings) {
     if (Enter(doc, {L"Mouse", setting.element})) m_store.SetConfigInt(profile, setting.key, Number(doc, L"value"));
   }
-
-  tasks.QueueDeviceTask(WriteTask());
-  return true;
 }

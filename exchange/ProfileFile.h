@@ -30,8 +30,10 @@
 #include <vector>
 
 #include "exchange/DeviceTaskQueue.h"
+#include "exchange/XmlDocument.h"
 
 class SettingsStore;
+class XmlDocument;
 
 class ProfileFile {
  public:
@@ -72,6 +74,11 @@ class ProfileFile {
   int WriteTask() const;
 
  private:
+  // The three sections of an imported file, applied inside one store unit.
+  void ApplyKeys(int profile, XmlDocument& doc) const;
+  void ApplyLights(int profile, XmlDocument& doc) const;
+  void ApplySettings(int profile, XmlDocument& doc) const;
+
   SettingsStore& m_store;
   Model m_model;
 };

@@ -197,6 +197,13 @@ class SettingsStore::WriteBatch {
   std::optional<SQLiteAutoTransaction> m_transaction;
 };
 
+bool SettingsStore::RunAsOneUnit(const std::function<bool()>& body) {
+  std::lock_guard lock(m_lock);
+  WriteBatch batch(m_db);
+  const bool ok = body();
+  return batch.Commit() && ok;
+}
+
 SettingsStore::~SettingsStore() {
   if (m_opened) CloseDatabase();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ class SettingsStore {
   bool SwitchModel(const std::wstring& settingsFolder, const std::wstring& model);
 
   bool IsOpened() const { return m_opened.load(); }
+
+  // Runs several operations as one unit: they reach the file together (a crash keeps all or
+  // none of them), and other threads' operations wait until the unit ends.  The body's result,
+  // or false when the unit could not be committed.
+  bool RunAsOneUnit(const std::function<bool()>& body);
   // UTF-8 path of the file that is or was last opened.
   std::string DatabaseFile() const;
 

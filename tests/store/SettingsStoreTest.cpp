@@ -433,3 +433,24 @@ TEST_F(SettingsStoreTest, ProcessWideStoreIsOneObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SettingsStoreTest, AUnitReachesTheFileOnlyWhenItEnds) {
+  Open();
+  const int profile = m_store.SetUpProfiles();
+  const std::string read =
+      "SELECT value FROM t_configdata WHERE profile = " + std::to_string(profile) + " AND key = 'report_rate'";
+  std::string seenInside;
+  EXPECT_TRUE(m_store.RunAsOneUnit([&] {
+    m_store.SetConfigValue(profile, L"report_rate", L"3");
+    m_store.SetConfigValue(profile, L"dpi_index", L"4");
+    seenInside = QueryOne(File("kestrel"), read);  // another connection: the unit is not there yet
+    return true;
+  }));
+  EXPECT_EQ(seenInside, "2");
+  EXPECT_EQ(QueryOne(File("kestrel"), read), "3");
+  EXPECT_FALSE(m_store.RunAsOneUnit([] { return false; }));
+}
+
+}  // namespace
