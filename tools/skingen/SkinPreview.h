@@ -1,0 +1,16 @@
+// A preview of the skin in use: the main window at 1280 x 780 on its performance page, put
+// together from the skin's own pictures the way the window lays them out (nine-grids, strips,
+// frames of the states), with the texts and the code-drawn controls roughed in.  The contact
+// sheet starts with it, so a reviewer sees the pieces together before seeing them one by one.
+#pragma once
+
+#include "tools/skingen/Canvas.h"
+
+namespace skin {
+
+constexpr int kPreviewWidth = 1280;
+constexpr int kPreviewHeight = 780;
+
+void DrawWindowPreview(Canvas& canvas, double x, double y);
+
+}  // namespace skin

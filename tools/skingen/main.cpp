@@ -1,0 +1,49 @@
+// skingen: draws the program's skin into a skin folder.
+//
+//   skingen [<skin folder>] [--sheet <file.png>]
+//
+// Writes every image of the skin manifest below the folder (creating it), and with --sheet a
+// contact sheet of them all.  Exits with 1 and a message when a file cannot be written.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/skingen/SkinManifest.h"
+#include "tools/skingen/SkinRenderer.h"
+
+// The build runs this program, sanitizer builds included: fontconfig's process-wide caches
+// (filled for the text of a few images) are never freed and are not ours to report.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+int main(int argc, char** argv) {
+  std::filesystem::path folder, sheet;
+  bool usage = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
+      sheet = argv[++i];
+    else if (folder.empty() && argv[i][0] != '-')
+      folder = argv[i];
+    else
+      usage = true;
+  }
+  if (usage || (folder.empty() && sheet.empty())) {
+    std::fprintf(stderr, "usage: skingen [<skin folder>] [--sheet <file.png>]\n");
+    return 1;
+  }
+  std::string error;
+  for (const skin::SkinImage& image : skin::SkinManifest()) {
+    if (!folder.empty() && !skin::WriteSkinImage(image, folder, &error)) {
+      std::fprintf(stderr, "skingen: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  if (!sheet.empty() && !skin::WriteContactSheet(sheet, &error)) {
+    std::fprintf(stderr, "skingen: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
