@@ -118,6 +118,32 @@ TEST(SkinFolder, HoldsEveryImageTheProgramNames) {
   }
 }
 
+TEST(SkinFolder, EveryCalloutPointsAtItsMouse) {
+  // The key page's picture control is 500 x 360 at (W - 510, H / 2 - 230); the window places the
+  // mouse picture at its own size with its right edge at W - 150 and its top at 145, so at the
+  // standard size the picture spans x = 360 - width ... 360 and y = -15 ... 285 of the control.
+  static const std::regex picture(R"re(mouse_img="([^"]+)")re");
+  static const std::regex key(R"re(<key\b[^>]*\bname="([^"]*)"[^>]*\brect="(-?\d+)#(-?\d+)#(-?\d+)")re");
+  int checked = 0;
+  for (const auto& entry : fs::directory_iterator(kSourceFolder / "data" / "device")) {
+    if (entry.path().extension() != ".xml") continue;
+    const std::string text = ReadText(entry.path());
+    std::smatch image;
+    ASSERT_TRUE(std::regex_search(text, image, picture)) << entry.path();
+    std::unique_ptr<gfx::Image> loaded = Load(kSkinFolder / "device" / image[1].str());
+    ASSERT_NE(loaded, nullptr) << image[1].str();
+    gfx::Surface pixels(static_cast<int>(loaded->GetWidth()), static_cast<int>(loaded->GetHeight()));
+    gfx::Graphics(&pixels).DrawImage(loaded.get(), 0, 0);
+    for (std::sregex_iterator m(text.begin(), text.end(), key), end; m != end; ++m) {
+      const int x = std::stoi((*m)[2].str()) - (360 - pixels.Width()), y = std::stoi((*m)[4].str()) + 15;
+      EXPECT_EQ(pixels.PixelAt(x, y) >> 24, 0xFFu) << (*m)[1].str() << " of " << entry.path().filename().string()
+                                                   << " points at (" << x << ", " << y << ") beside the mouse";
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 TEST(SkinFolder, LoadingAnimationLoopsThroughPicturesWithDelays) {
   for (const char* name : {"loading.gif", "loading/loading.gif"}) {
     SCOPED_TRACE(name);

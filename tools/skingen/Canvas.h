@@ -42,7 +42,8 @@ class Canvas {
   void Text(const std::wstring& text, double x, double y, double w, double h, const TextStyle& style);
 
   // Blurs the whole picture (every channel, premultiplied) with three box passes of the radius,
-  // close to a Gaussian of that radius.
+  // close to a Gaussian of that radius.  Being about the whole picture, it serves painters of
+  // single pictures only (not of strips).
   void Blur(int radius);
 
   bool SavePng(const std::string& path);

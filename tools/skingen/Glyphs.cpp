@@ -214,11 +214,11 @@ void Sliders(cairo_t* cr, double cx, double cy, double s, double width, const Rg
 
 void Keyboard(cairo_t* cr, double cx, double cy, double s, double width, const Rgba& c) {
   RoundRectPath(cr, cx - s * 0.5, cy - s * 0.32, s, s * 0.64, s * 0.1);
-  Path(cr, cx, cy, s, {{-0.22, 0.14}, {0.22, 0.14}});
+  Path(cr, cx, cy, s, {{-0.2, 0.14}, {0.2, 0.14}});
   StrokeGlyph(cr, width, c);
   for (int row = 0; row < 2; ++row)
-    for (int col = 0; col < 4; ++col)
-      FillCircle(cr, cx + (-0.27 + col * 0.18) * s, cy + (-0.14 + row * 0.14) * s, width * 0.65, c);
+    for (int col = 0; col < 3; ++col)
+      FillCircle(cr, cx + (-0.24 + col * 0.24) * s, cy + (-0.14 + row * 0.14) * s, width * 0.6, c);
 }
 
 void Note(cairo_t* cr, double cx, double cy, double s, double width, const Rgba& c) {

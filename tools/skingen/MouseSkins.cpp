@@ -41,7 +41,7 @@ struct Body {
 const Body& Kestrel() {
   static const Body body{
       200,   6,
-      296,   {{10, 52}, {24, 74}, {50, 88}, {90, 94}, {140, 96}, {190, 96}, {232, 89}, {262, 73}, {284, 46}},
+      296,   {{9, 32}, {18, 58}, {34, 78}, {60, 90}, {100, 95}, {150, 96}, {196, 95}, {236, 88}, {264, 72}, {285, 45}},
       false, Detail::RacingStripes};
   return body;
 }
@@ -49,7 +49,7 @@ const Body& Kestrel() {
 const Body& Merlin() {
   static const Body body{
       180,   6,
-      296,   {{12, 44}, {28, 66}, {55, 82}, {98, 77}, {140, 86}, {190, 87}, {232, 80}, {262, 64}, {284, 40}},
+      296,   {{9, 28}, {18, 50}, {34, 70}, {58, 81}, {100, 77}, {142, 86}, {192, 87}, {234, 80}, {263, 64}, {285, 40}},
       false, Detail::Vents};
   return body;
 }
@@ -64,9 +64,12 @@ const Body& Merlin2() {
 
 const Body& Hobby() {
   static const Body body{
-      210,   8,
-      298,   {{14, 58}, {30, 82}, {60, 96}, {100, 100}, {150, 101}, {200, 101}, {240, 94}, {268, 76}, {288, 46}},
-      false, Detail::GripDots};
+      210,
+      8,
+      298,
+      {{11, 40}, {20, 66}, {36, 86}, {64, 97}, {104, 100}, {150, 101}, {200, 101}, {240, 95}, {268, 78}, {289, 46}},
+      false,
+      Detail::GripDots};
   return body;
 }
 
@@ -219,15 +222,11 @@ void DrawMouse(cairo_t* cr, const Body& b, bool lit) {
   cairo_fill(cr);
   // A soft highlight on the hump and the flanks falling away into shadow.
   cairo_save(cr);
-  cairo_translate(cr, cx - HalfWidth(b, 200) * 0.22, 200);
-  cairo_scale(cr, 1.0, 1.6);
-  cairo_arc(cr, 0, 0, HalfWidth(b, 200) * 0.5, 0, 2 * M_PI);
+  cairo_translate(cr, cx - HalfWidth(b, 200) * 0.2, 196);
+  cairo_scale(cr, 1.0, 1.7);
+  Gradient::Radial(0, 0, 0, HalfWidth(b, 200) * 0.7).Stop(0, Hex(0xFFFFFF, 0.075)).Stop(1, Hex(0xFFFFFF, 0)).Use(cr);
+  cairo_paint(cr);
   cairo_restore(cr);
-  Gradient::Radial(cx - HalfWidth(b, 200) * 0.22, 200, 0, HalfWidth(b, 200) * 0.8)
-      .Stop(0, Hex(0xFFFFFF, 0.07))
-      .Stop(1, Hex(0xFFFFFF, 0))
-      .Use(cr);
-  cairo_fill(cr);
   cairo_rectangle(cr, 0, 0, b.width, 300);
   Gradient(0, 0, b.width, 0)
       .Stop(0, Hex(0x000000, 0.5))

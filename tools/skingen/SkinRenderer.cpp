@@ -101,7 +101,8 @@ bool WriteSkinImage(const SkinImage& image, const std::filesystem::path& folder,
 }
 
 bool WriteContactSheet(const std::filesystem::path& file, std::string* error) {
-  constexpr double kSheetWidth = 1360, kMargin = 24, kGap = 28, kLabel = 34, kMaxCell = 620, kSmall = 400;
+  constexpr double kSheetWidth = 1360, kMargin = 24, kGap = 28, kLabel = 34, kMaxCell = 620, kMaxHeight = 340,
+                   kSmall = 400;
   std::vector<SheetCell> cells;
   for (const SkinImage& image : SkinManifest()) {
     SheetCell cell{&image, {}};
@@ -118,8 +119,8 @@ bool WriteContactSheet(const std::filesystem::path& file, std::string* error) {
     // Large pictures shrink to the cell; small ones grow by whole steps (pixel for pixel, so
     // the sheet shows whether their strokes sit on whole pixels).
     const double maxCell = image.format == SkinFormat::Gif ? kSheetWidth - 2 * kMargin : kMaxCell;
-    if (width > maxCell)
-      cell.scale = maxCell / width;
+    if (width > maxCell || (height > kMaxHeight && image.format != SkinFormat::Gif))
+      cell.scale = std::min(maxCell / width, kMaxHeight / height);
     else if (width > kMaxCell)
       cell.scale = 1;
     else
