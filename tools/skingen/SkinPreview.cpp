@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "tools/skingen/Shapes.h"
@@ -95,7 +96,7 @@ void Area(Preview& p, const std::wstring& title, double x0, double y0, double x1
   p.Text(title, x0 + 10, y0 + 10, 300, 36, 16, kText);
 }
 
-void WindowFrame(Preview& p) {
+void WindowFrame(Preview& p, int selectedTab) {
   const double W = kPreviewWidth, H = kPreviewHeight;
   p.Put("main_bkg.png", 0, 0, 0);
   p.Nine("img_caption.png", 0, 1, 1, W - 2, 49, 6);
@@ -121,7 +122,7 @@ void WindowFrame(Preview& p) {
                          "icon/tab_text.png", "icon/tab_light.png", "icon/tab_set.png"};
   for (int i = 0; i < 7; ++i) {
     const double y = 120 + 60 * i;
-    const int state = i == 2 ? 2 : i == 4 ? 1 : 0;
+    const int state = i == selectedTab ? 2 : i == 4 ? 1 : 0;
     p.Put("img_tabitem_bkg.png", state, 1, y);
     p.Put(icons[i], state, 36, y + 18);
     p.Text(names[i], 74, y, 116, 60, 15, state == 2 ? kAccent : (state == 1 ? kText : kGlyph.Shade(0.2)));
@@ -195,6 +196,68 @@ void PerformancePage(Preview& p) {
   p.Text(L"4", 1095, 660, 60, 30, 14, kText, Align::Center);
 }
 
+// The key page with the model layout's mouse picture and its callouts (key name, side, anchor
+// and label point as the layout gives them; the second callout selected, as after a model is
+// loaded).
+void KeyPage(Preview& p, const std::string& layout) {
+  const double W = kPreviewWidth, H = kPreviewHeight;
+  cairo_t* cr = p.Cr();
+  p.Nine("img_area_bkg.png", 0, 230, 75, 495, 650, 10, 50, 260, 10);
+  p.Text(L"Buttons", 255, 80, 260, 40, 18, kText);
+  FillRect(cr, 230, 140, 495, 1, kLine);
+  FillRect(cr, 470, 140, 1, H - 190, kLine);
+  const wchar_t* types[] = {L"Default",  L"Mouse button", L"Keyboard key",   L"Macro",         L"Multimedia",
+                            L"Shortcut", L"Disabled",     L"Launch program", L"Open web page", L"Send text"};
+  const char* icons[] = {"icon/keytype_0.png",  "icon/keytype_1.png", "icon/keytype_2.png", "icon/keytype_4.png",
+                         "icon/keytype_6.png",  "icon/keytype_7.png", "icon/keytype_9.png", "icon/keytype_10.png",
+                         "icon/keytype_11.png", "icon/keytype_12.png"};
+  for (int i = 0; i < 10; ++i) {
+    const double y = 150 + 40 * i;
+    const bool selected = i == 1, hovered = i == 3;
+    p.Put(icons[i], selected || hovered ? 1 : 0, 265, y + 8);
+    p.Text(types[i], 305, y, 170, 40, 14, selected || hovered ? kAccent : kText);
+  }
+  p.Text(L"Mouse function", 500, 150, 200, 30, 14, kGlyph);
+  p.Nine("img_combobox.png", 0, 500, 190, 200, 30, 6, 6, 26, 6);
+  p.Text(L"Right click", 510, 190, 160, 30, 14, kText);
+  p.Nine("img_combobox.png", 1, 500, 226, 200, 30, 6, 6, 26, 6);
+  p.Text(L"Double click", 510, 226, 160, 30, 14, kText);
+  for (int i = 0; i < 4; ++i) {
+    const wchar_t* keys[] = {L"Ctrl", L"Shift", L"Alt", L"Win"};
+    p.Nine("img_button2.png", i == 1 ? 4 : i == 2 ? 1 : 0, 500 + 51 * i, 270, 45, 28, 8);
+    p.Text(keys[i], 500 + 51 * i, 270, 45, 28, 13, kText, Align::Center);
+  }
+  p.Nine("img_button.png", 0, 500, 570, 90, 30, 8);
+  p.Text(L"Apply", 500, 570, 90, 30, 14, kText, Align::Center);
+  p.Nine("img_button.png", 3, 610, 570, 90, 30, 8);
+  p.Text(L"Cancel", 610, 570, 90, 30, 14, Hex(0x808080), Align::Center);
+
+  // The mouse picture control and the picture the window places at top 145, 150 pixels from the
+  // right edge.
+  const double cx0 = W - 510, cy0 = H / 2 - 230;
+  std::smatch picture;
+  if (std::regex_search(layout, picture, std::regex(R"re(mouse_img="([^"]+)")re"))) {
+    const std::string name = "device/" + picture[1].str();
+    if (FindSkinImage(name) != nullptr) p.Put(name, 0, W - p.Picture(name).Width() - 150, 145);
+  }
+  static const std::regex key(
+      R"re(<key\b[^>]*\bname="([^"]*)"[^>]*\bdirection="(\d)"[^>]*\brect="(-?\d+)#(-?\d+)#(-?\d+)")re");
+  int index = 0;
+  for (std::sregex_iterator m(layout.begin(), layout.end(), key), end; m != end; ++m, ++index) {
+    const std::string label = (*m)[1].str();
+    const int side = std::stoi((*m)[2].str());
+    const double ax = cx0 + std::stoi((*m)[3].str()), lx = cx0 + std::stoi((*m)[4].str());
+    const double y = cy0 + std::stoi((*m)[5].str());
+    const bool selected = index == 1;
+    Line(cr, ax, y, lx, y, 2, selected ? kAccent : Hex(0xFFFFFF));
+    FillCircle(cr, side == 1 ? lx - 5 + 3 : lx - 1 + 3, y, 3, selected ? kAccent : Hex(0xFFFFFF));
+    const double bx = side == 1 ? lx + 1 : lx - 67;
+    p.Nine("img_key_bkg.png", selected ? 1 : 0, bx, y - 13, 66, 26, 6);
+    p.Text(std::wstring(label.begin(), label.end()), bx, y - 13, 66, 26, 11, selected ? Hex(0x050505) : kText,
+           Align::Center);
+  }
+}
+
 }  // namespace
 
 void DrawWindowPreview(Canvas& canvas, double x, double y) {
@@ -202,8 +265,18 @@ void DrawWindowPreview(Canvas& canvas, double x, double y) {
   cairo_save(cr);
   cairo_translate(cr, x, y);
   Preview preview(canvas);
-  WindowFrame(preview);
+  WindowFrame(preview, 2);
   PerformancePage(preview);
+  cairo_restore(cr);
+}
+
+void DrawKeyPagePreview(Canvas& canvas, double x, double y, const std::string& layout) {
+  cairo_t* cr = canvas.Cr();
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  Preview preview(canvas);
+  WindowFrame(preview, 1);
+  KeyPage(preview, layout);
   cairo_restore(cr);
 }
 

@@ -4,6 +4,8 @@
 // sheet starts with it, so a reviewer sees the pieces together before seeing them one by one.
 #pragma once
 
+#include <string>
+
 #include "tools/skingen/Canvas.h"
 
 namespace skin {
@@ -12,5 +14,8 @@ constexpr int kPreviewWidth = 1280;
 constexpr int kPreviewHeight = 780;
 
 void DrawWindowPreview(Canvas& canvas, double x, double y);
+// The window on its key page for the model layout (the text of a data/device/<model>.xml): the
+// model's mouse picture with the layout's button callouts.
+void DrawKeyPagePreview(Canvas& canvas, double x, double y, const std::string& layout);
 
 }  // namespace skin

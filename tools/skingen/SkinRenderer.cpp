@@ -100,7 +100,7 @@ bool WriteSkinImage(const SkinImage& image, const std::filesystem::path& folder,
   return WriteBytes(file, EncodeSkinImage(image), error);
 }
 
-bool WriteContactSheet(const std::filesystem::path& file, std::string* error) {
+bool WriteContactSheet(const std::filesystem::path& file, const std::string& layout, std::string* error) {
   constexpr double kSheetWidth = 1360, kMargin = 24, kGap = 28, kLabel = 34, kMaxCell = 620, kMaxHeight = 340,
                    kSmall = 400;
   std::vector<SheetCell> cells;
@@ -134,7 +134,8 @@ bool WriteContactSheet(const std::filesystem::path& file, std::string* error) {
     double x, y, rowHeight;
   };
   std::vector<Placed> places;
-  const double top = kMargin + kPreviewHeight + kGap + kLabel;
+  const int previews = layout.empty() ? 1 : 2;
+  const double top = kMargin + previews * (kPreviewHeight + kGap) + kLabel;
   double x = kMargin, y = top, rowHeight = 0;
   std::vector<std::size_t> rowStart{0};
   for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -154,6 +155,7 @@ bool WriteContactSheet(const std::filesystem::path& file, std::string* error) {
   cairo_t* cr = sheet.Cr();
   FillRect(cr, 0, 0, kSheetWidth, height, Hex(0x08090B));
   DrawWindowPreview(sheet, kMargin, kMargin);
+  if (!layout.empty()) DrawKeyPagePreview(sheet, kMargin, kMargin + kPreviewHeight + kGap, layout);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const SheetCell& cell = cells[i];
     const Placed& at = places[i];

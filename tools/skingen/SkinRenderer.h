@@ -21,7 +21,8 @@ std::string EncodeSkinImage(const SkinImage& image);
 // *error when it cannot.
 bool WriteSkinImage(const SkinImage& image, const std::filesystem::path& folder, std::string* error);
 
-// Every entry on one sheet with its name, size and frames.
-bool WriteContactSheet(const std::filesystem::path& file, std::string* error);
+// Every entry on one sheet with its name, size and frames, after a preview of the main window
+// (and, given the text of a model layout, of its key page).
+bool WriteContactSheet(const std::filesystem::path& file, const std::string& layout, std::string* error);
 
 }  // namespace skin

@@ -1,12 +1,15 @@
 // skingen: draws the program's skin into a skin folder.
 //
-//   skingen [<skin folder>] [--sheet <file.png>]
+//   skingen [<skin folder>] [--sheet <file.png> [--layout <model layout.xml>]]
 //
 // Writes every image of the skin manifest below the folder (creating it), and with --sheet a
-// contact sheet of them all.  Exits with 1 and a message when a file cannot be written.
+// contact sheet of them all, which with --layout also previews that model's key page.  Exits
+// with 1 and a message when a file cannot be read or written.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tools/skingen/SkinManifest.h"
@@ -20,18 +23,20 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 int main(int argc, char** argv) {
-  std::filesystem::path folder, sheet;
+  std::filesystem::path folder, sheet, layout;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--sheet") == 0 && i + 1 < argc)
       sheet = argv[++i];
+    else if (std::strcmp(argv[i], "--layout") == 0 && i + 1 < argc)
+      layout = argv[++i];
     else if (folder.empty() && argv[i][0] != '-')
       folder = argv[i];
     else
       usage = true;
   }
   if (usage || (folder.empty() && sheet.empty())) {
-    std::fprintf(stderr, "usage: skingen [<skin folder>] [--sheet <file.png>]\n");
+    std::fprintf(stderr, "usage: skingen [<skin folder>] [--sheet <file.png> [--layout <model layout.xml>]]\n");
     return 1;
   }
   std::string error;
@@ -41,7 +46,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!sheet.empty() && !skin::WriteContactSheet(sheet, &error)) {
+  std::string layoutText;
+  if (!layout.empty()) {
+    std::ifstream in(layout, std::ios::binary);
+    layoutText.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in) {
+      std::fprintf(stderr, "skingen: cannot read %s\n", layout.string().c_str());
+      return 1;
+    }
+  }
+  if (!sheet.empty() && !skin::WriteContactSheet(sheet, layoutText, &error)) {
     std::fprintf(stderr, "skingen: %s\n", error.c_str());
     return 1;
   }
