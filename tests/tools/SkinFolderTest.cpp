@@ -2,10 +2,11 @@
 // and the names the program's code and data use against the manifest.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,7 +36,7 @@ std::string ReadText(const fs::path& file) {
 
 // A name as the program writes it in a literal ("icon\\keytype_0.png") as a manifest name
 // ("icon/keytype_0.png").
-std::string SkinName(std::string literal) {
+std::string SkinName(const std::string& literal) {
   std::string name;
   for (std::size_t i = 0; i < literal.size(); ++i) {
     if (literal[i] == '\\' && i + 1 < literal.size() && literal[i + 1] == '\\') ++i;
@@ -44,18 +45,104 @@ std::string SkinName(std::string literal) {
   return name;
 }
 
+bool EndsWithImageExtension(const std::string& text) {
+  if (text.size() < 4) return false;
+  std::string ext = text.substr(text.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png" || ext == ".gif" || ext == ".ico";
+}
+
+struct Literal {
+  std::string text;  // as written, escapes included
+  std::size_t end;   // just after the closing quote
+};
+
+// The string literals of a C++ source (comments and character literals left out).
+std::vector<Literal> StringLiterals(const std::string& s) {
+  constexpr auto npos = std::string::npos;
+  std::vector<Literal> found;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s.compare(i, 2, "//") == 0) {
+      i = s.find('\n', i);
+    } else if (s.compare(i, 2, "/*") == 0) {
+      i = s.find("*/", i + 2);
+      if (i != npos) i += 2;
+    } else if (s[i] == '\'') {
+      for (++i; i < s.size() && s[i] != '\'' && s[i] != '\n'; i += s[i] == '\\' ? 2 : 1) {
+      }
+      ++i;
+    } else if (s[i] == 'R' && i + 1 < s.size() && s[i + 1] == '"') {
+      const std::size_t open = s.find('(', i + 2);
+      if (open == npos) break;
+      const std::string close = ")" + s.substr(i + 2, open - i - 2) + "\"";
+      const std::size_t end = s.find(close, open);
+      if (end == npos) break;
+      found.push_back({s.substr(open + 1, end - open - 1), end + close.size()});
+      i = end + close.size();
+    } else if (s[i] == '"') {
+      std::size_t j = i + 1;
+      while (j < s.size() && s[j] != '"' && s[j] != '\n') j += s[j] == '\\' ? 2 : 1;
+      found.push_back({s.substr(i + 1, j - i - 1), j + 1});
+      i = j + 1;
+    } else {
+      ++i;
+    }
+    if (i == npos) break;
+  }
+  return found;
+}
+
+// The frame count when the literal ending at `at` is the next-to-last argument of a call whose
+// last one is a number (SetImage(L"img_button.png", 4)); 0 otherwise.
+int FrameCountAfter(const std::string& s, std::size_t at) {
+  auto skipSpace = [&] {
+    while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at]))) ++at;
+  };
+  skipSpace();
+  if (at >= s.size() || s[at] != ',') return 0;
+  ++at;
+  skipSpace();
+  const std::size_t digits = at;
+  while (at < s.size() && std::isdigit(static_cast<unsigned char>(s[at]))) ++at;
+  if (at == digits) return 0;
+  const int count = std::stoi(s.substr(digits, at - digits));
+  skipSpace();
+  return at < s.size() && s[at] == ')' ? count : 0;
+}
+
+// The elements <tag ...> of an XML text, each from '<' to '>'.
+std::vector<std::string> Elements(const std::string& text, const std::string& tag) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find("<" + tag); at != std::string::npos; at = text.find("<" + tag, at + 1)) {
+    const char after = at + 1 + tag.size() < text.size() ? text[at + 1 + tag.size()] : '>';
+    if (!std::isspace(static_cast<unsigned char>(after)) && after != '/' && after != '>') continue;
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    found.push_back(text.substr(at, end - at + 1));
+  }
+  return found;
+}
+
+// An attribute's value in an element, empty when it has none.
+std::string Attribute(const std::string& element, const std::string& name) {
+  const std::string key = name + "=\"";
+  for (std::size_t at = element.find(key); at != std::string::npos; at = element.find(key, at + 1)) {
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(element[at - 1]))) continue;
+    const std::size_t start = at + key.size(), end = element.find('"', start);
+    return element.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  return {};
+}
+
 struct NamedImage {
   std::string name;
   int frames = 0;  // the frame count the code passes with it, 0 when it gives none
   std::string where;
 };
 
-// Every string literal naming a .png, .gif or .ico file in the program's sources, with the frame
-// count when the literal is the next-to-last argument of a call whose last one is a number
-// (SetImage(L"img_button.png", 4)).
+// Every string literal naming a .png, .gif or .ico file in the program's sources.
 std::vector<NamedImage> ImagesNamedInCode() {
-  static const std::regex literal(R"re((?:L|u8|u|U)?"((?:[^"\\\n]|\\.)*\.(?:png|gif|ico))"(?:\s*,\s*(\d+)\s*\))?)re",
-                                  std::regex::icase);
   std::vector<NamedImage> found;
   for (const char* folder : {"app", "keys", "device", "tessel", "store", "exchange"}) {
     EXPECT_TRUE(fs::is_directory(kSourceFolder / folder)) << folder;
@@ -63,11 +150,10 @@ std::vector<NamedImage> ImagesNamedInCode() {
       const std::string ext = entry.path().extension().string();
       if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".cc" && ext != ".hpp")) continue;
       const std::string text = ReadText(entry.path());
-      for (std::sregex_iterator m(text.begin(), text.end(), literal), end; m != end; ++m) {
-        const std::string name = SkinName((*m)[1].str());
-        if (name.find('%') != std::string::npos) continue;  // a format, not a file
-        found.push_back(
-            {name, (*m)[2].matched ? std::stoi((*m)[2].str()) : 0, fs::relative(entry.path(), kSourceFolder).string()});
+      for (const Literal& literal : StringLiterals(text)) {
+        if (!EndsWithImageExtension(literal.text) || literal.text.find('%') != std::string::npos) continue;
+        found.push_back({SkinName(literal.text), FrameCountAfter(text, literal.end),
+                         fs::relative(entry.path(), kSourceFolder).string()});
       }
     }
   }
@@ -76,15 +162,13 @@ std::vector<NamedImage> ImagesNamedInCode() {
 
 // The pictures the catalog and the model layouts name, below device/.
 std::vector<NamedImage> ImagesNamedInData() {
-  static const std::regex image(R"re(\b(?:image|mouse_img)="([^"]+)")re");
-  std::vector<fs::path> files{kSourceFolder / "data" / "config.xml"};
-  for (const auto& entry : fs::directory_iterator(kSourceFolder / "data" / "device"))
-    if (entry.path().extension() == ".xml") files.push_back(entry.path());
   std::vector<NamedImage> found;
-  for (const fs::path& file : files) {
-    const std::string text = ReadText(file);
-    for (std::sregex_iterator m(text.begin(), text.end(), image), end; m != end; ++m)
-      found.push_back({"device/" + (*m)[1].str(), 0, fs::relative(file, kSourceFolder).string()});
+  for (const std::string& mouse : Elements(ReadText(kSourceFolder / "data" / "config.xml"), "mouse"))
+    found.push_back({"device/" + Attribute(mouse, "image"), 0, "data/config.xml"});
+  for (const auto& entry : fs::directory_iterator(kSourceFolder / "data" / "device")) {
+    if (entry.path().extension() != ".xml") continue;
+    for (const std::string& image : Elements(ReadText(entry.path()), "image_file"))
+      found.push_back({"device/" + Attribute(image, "mouse_img"), 0, entry.path().filename().string()});
   }
   return found;
 }
@@ -122,22 +206,23 @@ TEST(SkinFolder, EveryCalloutPointsAtItsMouse) {
   // The key page's picture control is 500 x 360 at (W - 510, H / 2 - 230); the window places the
   // mouse picture at its own size with its right edge at W - 150 and its top at 145, so at the
   // standard size the picture spans x = 360 - width ... 360 and y = -15 ... 285 of the control.
-  static const std::regex picture(R"re(mouse_img="([^"]+)")re");
-  static const std::regex key(R"re(<key\b[^>]*\bname="([^"]*)"[^>]*\brect="(-?\d+)#(-?\d+)#(-?\d+)")re");
   int checked = 0;
   for (const auto& entry : fs::directory_iterator(kSourceFolder / "data" / "device")) {
     if (entry.path().extension() != ".xml") continue;
+    SCOPED_TRACE(entry.path().filename().string());
     const std::string text = ReadText(entry.path());
-    std::smatch image;
-    ASSERT_TRUE(std::regex_search(text, image, picture)) << entry.path();
-    std::unique_ptr<gfx::Image> loaded = Load(kSkinFolder / "device" / image[1].str());
-    ASSERT_NE(loaded, nullptr) << image[1].str();
+    const std::vector<std::string> images = Elements(text, "image_file");
+    ASSERT_EQ(images.size(), 1u);
+    std::unique_ptr<gfx::Image> loaded = Load(kSkinFolder / "device" / Attribute(images[0], "mouse_img"));
+    ASSERT_NE(loaded, nullptr);
     gfx::Surface pixels(static_cast<int>(loaded->GetWidth()), static_cast<int>(loaded->GetHeight()));
     gfx::Graphics(&pixels).DrawImage(loaded.get(), 0, 0);
-    for (std::sregex_iterator m(text.begin(), text.end(), key), end; m != end; ++m) {
-      const int x = std::stoi((*m)[2].str()) - (360 - pixels.Width()), y = std::stoi((*m)[4].str()) + 15;
-      EXPECT_EQ(pixels.PixelAt(x, y) >> 24, 0xFFu) << (*m)[1].str() << " of " << entry.path().filename().string()
-                                                   << " points at (" << x << ", " << y << ") beside the mouse";
+    for (const std::string& key : Elements(text, "key")) {
+      int anchor = 0, label = 0, y = 0;
+      ASSERT_EQ(std::sscanf(Attribute(key, "rect").c_str(), "%d#%d#%d", &anchor, &label, &y), 3) << key;
+      const int px = anchor - (360 - pixels.Width()), py = y + 15;
+      EXPECT_EQ(pixels.PixelAt(px, py) >> 24, 0xFFu)
+          << Attribute(key, "name") << " points at (" << px << ", " << py << ") beside the mouse";
       ++checked;
     }
   }

@@ -1,9 +1,11 @@
 #include "tools/skingen/SkinPreview.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "tools/skingen/Shapes.h"
 #include "tools/skingen/SkinManifest.h"
@@ -196,6 +198,28 @@ void PerformancePage(Preview& p) {
   p.Text(L"4", 1095, 660, 60, 30, 14, kText, Align::Center);
 }
 
+// The elements <tag ...> of an XML text, each from '<' to '>'.
+std::vector<std::string> Elements(const std::string& text, const std::string& tag) {
+  std::vector<std::string> found;
+  for (std::size_t at = text.find("<" + tag); at != std::string::npos; at = text.find("<" + tag, at + 1)) {
+    const char after = at + 1 + tag.size() < text.size() ? text[at + 1 + tag.size()] : '>';
+    if (after != ' ' && after != '/' && after != '>') continue;
+    const std::size_t end = text.find('>', at);
+    if (end == std::string::npos) break;
+    found.push_back(text.substr(at, end - at + 1));
+  }
+  return found;
+}
+
+// An attribute's value in an element, empty when it has none.
+std::string Attribute(const std::string& element, const std::string& name) {
+  const std::string key = " " + name + "=\"";
+  const std::size_t at = element.find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t start = at + key.size(), end = element.find('"', start);
+  return element.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
 // The key page with the model layout's mouse picture and its callouts (key name, side, anchor
 // and label point as the layout gives them; the second callout selected, as after a model is
 // loaded).
@@ -235,19 +259,17 @@ void KeyPage(Preview& p, const std::string& layout) {
   // The mouse picture control and the picture the window places at top 145, 150 pixels from the
   // right edge.
   const double cx0 = W - 510, cy0 = H / 2 - 230;
-  std::smatch picture;
-  if (std::regex_search(layout, picture, std::regex(R"re(mouse_img="([^"]+)")re"))) {
-    const std::string name = "device/" + picture[1].str();
+  for (const std::string& image : Elements(layout, "image_file")) {
+    const std::string name = "device/" + Attribute(image, "mouse_img");
     if (FindSkinImage(name) != nullptr) p.Put(name, 0, W - p.Picture(name).Width() - 150, 145);
   }
-  static const std::regex key(
-      R"re(<key\b[^>]*\bname="([^"]*)"[^>]*\bdirection="(\d)"[^>]*\brect="(-?\d+)#(-?\d+)#(-?\d+)")re");
   int index = 0;
-  for (std::sregex_iterator m(layout.begin(), layout.end(), key), end; m != end; ++m, ++index) {
-    const std::string label = (*m)[1].str();
-    const int side = std::stoi((*m)[2].str());
-    const double ax = cx0 + std::stoi((*m)[3].str()), lx = cx0 + std::stoi((*m)[4].str());
-    const double y = cy0 + std::stoi((*m)[5].str());
+  for (const std::string& key : Elements(layout, "key")) {
+    int anchor = 0, point = 0, at = 0;
+    if (std::sscanf(Attribute(key, "rect").c_str(), "%d#%d#%d", &anchor, &point, &at) != 3) continue;
+    const std::string label = Attribute(key, "name");
+    const int side = std::atoi(Attribute(key, "direction").c_str());
+    const double ax = cx0 + anchor, lx = cx0 + point, y = cy0 + at;
     const bool selected = index == 1;
     Line(cr, ax, y, lx, y, 2, selected ? kAccent : Hex(0xFFFFFF));
     FillCircle(cr, side == 1 ? lx - 5 + 3 : lx - 1 + 3, y, 3, selected ? kAccent : Hex(0xFFFFFF));
@@ -255,6 +277,7 @@ void KeyPage(Preview& p, const std::string& layout) {
     p.Nine("img_key_bkg.png", selected ? 1 : 0, bx, y - 13, 66, 26, 6);
     p.Text(std::wstring(label.begin(), label.end()), bx, y - 13, 66, 26, 11, selected ? Hex(0x050505) : kText,
            Align::Center);
+    ++index;
   }
 }
 
