@@ -17,6 +17,10 @@
 
 // The build runs this program, sanitizer builds included: fontconfig's process-wide caches
 // (filled for the text of a few images) are never freed and are not ours to report.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
