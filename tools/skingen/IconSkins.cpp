@@ -155,7 +155,7 @@ void PaintBatteryBody(Canvas& c, const Frame& f) {
   // The level segments are drawn from (4, 4), pitch 8: the body's 2-pixel wall sits at 0 ... 2
   // and 44 ... 46 with a 2-pixel gap on either side of the segments.
   const double body = f.w - 3;
-  FillRoundRect(cr, 2, 2, body - 4, f.h - 4, 2, Hex(0x000000, 0.35));
+  FillRoundRect(cr, 2, 2, body - 4, f.h - 4, 2, kWindow.WithAlpha(0.85));
   StrokeRoundRect(cr, 0, 0, body, f.h, 4, 2, kGlyph.Shade(0.3));
   RoundRectPath(cr, body + 0.5, f.h / 2 - 4, 2.5, 8, 1.2);
   SetColour(cr, kGlyph.Shade(0.3));

@@ -1,5 +1,6 @@
 #include "tools/skingen/SkinPreview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -58,6 +59,11 @@ class Preview {
     style.align = align;
     style.bold = bold;
     m_canvas.Text(text, x, y, w, h, style);
+  }
+  // The whole first frame of the entry scaled into the box.
+  void Stretch(const std::string& name, double x, double y, double w, double h) {
+    Canvas& picture = Picture(name);
+    Part(picture, 0, 0, static_cast<double>(picture.Width()) / Frames(name), picture.Height(), x, y, w, h);
   }
   // A part of the entry's picture at its own size.
   void Cut(const std::string& name, double sx, double sy, double sw, double sh, double x, double y) {
@@ -198,6 +204,34 @@ void PerformancePage(Preview& p) {
   p.Text(L"4", 1095, 660, 60, 30, 14, kText, Align::Center);
 }
 
+// The home page with two devices online, the first selected: the device list's cards with the
+// models' pictures, batteries and connection modes.
+void HomePage(Preview& p) {
+  cairo_t* cr = p.Cr();
+  const double listX = 90, listY = 130, listW = kPreviewWidth - 60 - 90, listH = kPreviewHeight - 100 - 130;
+  const double cardW = 500, cardH = 400;
+  const char* pictures[] = {"device/kestrel.png", "device/merlin2.png"};
+  const wchar_t* names[] = {L"ORVEK Kestrel", L"ORVEK Merlin 2"};
+  for (int i = 0; i < 2; ++i) {
+    const double left = listX + (listW - 2 * cardW - 60) / 2 + i * (cardW + 30), top = listY + (listH - cardH) / 2;
+    const double right = left + cardW, bottom = top + cardH;
+    FillRoundRect(cr, left, top, cardW, cardH, 6, i == 0 ? kAccent : Hex(0x050505, 0x82 / 255.0));
+    StrokeRoundRect(cr, left, top, cardW, cardH, 6, 2, Hex(0x050505, 0x82 / 255.0));
+    Canvas& picture = p.Picture(pictures[i]);
+    const double boxW = cardW - 100, boxH = cardH - 70;
+    const double scale = std::min(boxW / picture.Width(), boxH / picture.Height());
+    const double w = picture.Width() * scale, h = picture.Height() * scale;
+    p.Stretch(pictures[i], left + 50 + (boxW - w) / 2, top + 50 + (boxH - h) / 2, w, h);
+    p.Put("icon/icon_battery_bkg.png", 0, right - 230, top + 20);
+    for (int k = 0; k < 3 + i; ++k) p.Cut("icon/icon_batteryvalue.png", k * 8, 0, 6, 14, right - 226 + k * 8, top + 24);
+    StrokeRoundRect(cr, right - 150, top + 20, 80, 30, 0, 1, Hex(0xFFFFFF));
+    p.Text(i == 0 ? L"Wireless" : L"Wired", right - 150, top + 20, 80, 30, 14, Hex(0xFFFFFF), Align::Center);
+    p.Text(names[i], left + 20, bottom - 40, 200, 30, 20, Hex(0xFFFFFF), Align::Near, true);
+  }
+  p.Nine("img_button.png", 0, kPreviewWidth - 170, kPreviewHeight - 40, 150, 30, 8);
+  p.Text(L"Pair", kPreviewWidth - 170, kPreviewHeight - 40, 150, 30, 14, kText, Align::Center);
+}
+
 // The elements <tag ...> of an XML text, each from '<' to '>'.
 std::vector<std::string> Elements(const std::string& text, const std::string& tag) {
   std::vector<std::string> found;
@@ -290,6 +324,16 @@ void DrawWindowPreview(Canvas& canvas, double x, double y) {
   Preview preview(canvas);
   WindowFrame(preview, 2);
   PerformancePage(preview);
+  cairo_restore(cr);
+}
+
+void DrawHomePreview(Canvas& canvas, double x, double y) {
+  cairo_t* cr = canvas.Cr();
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  Preview preview(canvas);
+  WindowFrame(preview, 0);
+  HomePage(preview);
   cairo_restore(cr);
 }
 

@@ -14,6 +14,8 @@ constexpr int kPreviewWidth = 1280;
 constexpr int kPreviewHeight = 780;
 
 void DrawWindowPreview(Canvas& canvas, double x, double y);
+// The window on its home page with two devices in the list.
+void DrawHomePreview(Canvas& canvas, double x, double y);
 // The window on its key page for the model layout (the text of a data/device/<model>.xml): the
 // model's mouse picture with the layout's button callouts.
 void DrawKeyPagePreview(Canvas& canvas, double x, double y, const std::string& layout);

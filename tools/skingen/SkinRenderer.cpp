@@ -134,7 +134,7 @@ bool WriteContactSheet(const std::filesystem::path& file, const std::string& lay
     double x, y, rowHeight;
   };
   std::vector<Placed> places;
-  const int previews = layout.empty() ? 1 : 2;
+  const int previews = layout.empty() ? 2 : 3;
   const double top = kMargin + previews * (kPreviewHeight + kGap) + kLabel;
   double x = kMargin, y = top, rowHeight = 0;
   std::vector<std::size_t> rowStart{0};
@@ -155,7 +155,8 @@ bool WriteContactSheet(const std::filesystem::path& file, const std::string& lay
   cairo_t* cr = sheet.Cr();
   FillRect(cr, 0, 0, kSheetWidth, height, Hex(0x08090B));
   DrawWindowPreview(sheet, kMargin, kMargin);
-  if (!layout.empty()) DrawKeyPagePreview(sheet, kMargin, kMargin + kPreviewHeight + kGap, layout);
+  DrawHomePreview(sheet, kMargin, kMargin + kPreviewHeight + kGap);
+  if (!layout.empty()) DrawKeyPagePreview(sheet, kMargin, kMargin + 2 * (kPreviewHeight + kGap), layout);
   for (std::size_t i = 0; i < cells.size(); ++i) {
     const SheetCell& cell = cells[i];
     const Placed& at = places[i];
