@@ -217,6 +217,24 @@ TEST_F(PaintManagerTest, RedrawRequestMarksLaterOverlappingControlsStale) {
   EXPECT_EQ(update, CRect(0, 0, 400, 300));
 }
 
+TEST_F(PaintManagerTest, LosingTheActivationEndsAHeldPress) {
+  std::vector<ProbeControl*> p;
+  auto dialog = DialogWith({CRect(10, 10, 110, 60)}, p);
+  Headless().MoveMouse(dialog->GetSafeHwnd(), CPoint(30, 30));
+  Pump();
+  Headless().ButtonDown();
+  Pump();
+  ASSERT_EQ(p[0]->downs, 1);
+  Headless().FocusToOtherProgram();
+  Pump();
+  EXPECT_EQ(p[0]->ups, 1);
+  EXPECT_EQ(p[0]->lastUp, CPoint(-1, -1));
+  EXPECT_EQ(dialog->GetPaintManager().GetHoverControl(), nullptr);
+  Headless().ButtonUp();
+  Pump();
+  EXPECT_EQ(p[0]->ups, 1);
+}
+
 TEST_F(PaintManagerTest, TooltipShowsAfterTheMouseRestsAndGoesWhenItLeaves) {
   std::vector<ProbeControl*> p;
   auto dialog = DialogWith({CRect(10, 10, 110, 60), CRect(200, 10, 300, 60)}, p);
