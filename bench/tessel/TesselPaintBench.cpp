@@ -36,8 +36,8 @@ class CachedButton : public MControl {
       gfx::SolidBrush white(gfx::Color(0xFFFFFFFFu));
       const int w = m_rect.Width(), h = m_rect.Height();
       for (int state = 0; state < 4; ++state) {
-        MRender::DrawRoundRectange(g, state * w, 0, w - 1, h - 1, 6, gfx::Color(0xFF303A48u + state * 0x101010u),
-                                   1.0f, gfx::Color(0xFF49FFE6u));
+        MRender::DrawRoundRectange(g, state * w, 0, w - 1, h - 1, 6, gfx::Color(0xFF303A48u + state * 0x101010u), 1.0f,
+                                   gfx::Color(0xFF49FFE6u));
         g.DrawString(m_title.c_str(), -1, &font,
                      gfx::RectF(static_cast<float>(state * w), 0, static_cast<float>(w), static_cast<float>(h)),
                      &format, &white);
@@ -53,7 +53,8 @@ class CachedButton : public MControl {
 class BenchDialog : public MDialog {
  public:
   void InitUI(CRect) override {
-    static const wchar_t* words[] = {L"DPI", L"回报率", L"Report rate", L"宏", L"Lighting", L"灯光", L"Profile", L"配置"};
+    static const wchar_t* words[] = {L"DPI",      L"回报率", L"Report rate", L"宏",
+                                     L"Lighting", L"灯光",   L"Profile",     L"配置"};
     for (int i = 0; i < kControls; ++i) {
       const CRect r(10 + (i % 10) * 125, 10 + (i / 10) * 50, 10 + (i % 10) * 125 + 120, 10 + (i / 10) * 50 + 36);
       GetPaintManager().AddControl(new CachedButton(this, static_cast<unsigned>(100 + i), r, words[i % 8]), 1);

@@ -81,6 +81,7 @@ bool PaintManager::OnDrop(FORMATETC*, STGMEDIUM&, plat::DWORD*) {
 void PaintManager::Init(HWND hwnd, MWindow* window) {
   if (hwnd == nullptr || !plat::IsWindow(hwnd)) return;
   m_hwnd = hwnd;
+  m_tickPending = false;
   if (m_paintDC == nullptr) m_paintDC = gfx::CreateCompatibleDC(nullptr);
   m_dialog = window;
   m_owner = dynamic_cast<MObject*>(window);
@@ -117,8 +118,13 @@ void PaintManager::DestroyData() {
   m_paintDC = nullptr;
   if (m_dragBitmap != nullptr) gfx::DeleteObject(m_dragBitmap);
   m_dragBitmap = nullptr;
-  if (m_tooltip) m_tooltip->Destroy();
-  if (m_balloon) m_balloon->DestroyWindow();
+  m_tooltip.reset();
+  m_tooltipOwner = 0;
+  m_balloon.reset();
+  m_balloonMode = 0;
+  // A window made again with this manager starts with no mouse state.
+  m_tracking = m_captured = m_leftPressed = m_rightPressed = m_dblClicked = m_active = 0;
+  m_dragArmed = 0;
   m_hwnd = nullptr;
   m_initialised = 0;
 }
@@ -886,6 +892,7 @@ unsigned PaintManager::GetTimerSystemId(MControl* control, unsigned key) {
 }
 
 unsigned PaintManager::SetMTimer(unsigned periodMs) {
+  m_tickPending = false;
   const unsigned id = CMTimer::SetTimer(periodMs, L"", 0);
   m_mtimerId = id;
   return id;

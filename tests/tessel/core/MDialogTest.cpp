@@ -5,10 +5,12 @@
 #include "platform/window/Focus.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/ShowCommand.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowStyles.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MDialog.h"
 #include "tessel/core/MPanel.h"
+#include "tessel/core/Manager.h"
 #include "tests/tessel/core/TesselTestSupport.h"
 
 namespace {
@@ -54,6 +56,27 @@ TEST_F(MDialogTest, QuitDuringAModalLoopEndsItAndIsPostedAgain) {
   ASSERT_EQ(plat::GetMessageW(&msg, nullptr, 0, 0), 0);
   EXPECT_EQ(msg.wParam, 3u);
   EXPECT_TRUE(plat::IsWindow(dialog.GetSafeHwnd()));
+}
+
+TEST_F(MDialogTest, ManagerLoopRunsUntilQuitAndDropsMessagesWhileAltF4IsHeld) {
+  auto dialog = MakeDialog(CRect(0, 0, 200, 100));
+  int dispatched = 0;
+  plat::PostThreadTask(plat::GetCurrentThreadId(), [&] {
+    ++dispatched;
+    plat::PostQuitMessage(0);
+  });
+  Manager::MessageLoop();
+  EXPECT_EQ(dispatched, 1);
+  plat::MSG msg;
+  EXPECT_EQ(Manager::PreTranslateMessage(&msg), 0);
+  Headless().KeyDown(plat::VK_MENU);
+  Headless().KeyDown(plat::VK_F4);
+  EXPECT_EQ(Manager::PreTranslateMessage(&msg), 1);
+  Headless().KeyUp(plat::VK_F4);
+  Headless().KeyUp(plat::VK_MENU);
+  EXPECT_EQ(Manager::PreTranslateMessage(&msg), 0);
+  Pump();
+  EXPECT_TRUE(plat::IsWindow(dialog->GetSafeHwnd()));  // Alt+F4 closed nothing
 }
 
 TEST_F(MDialogTest, NestedModalDialogsLeaveTheOwnerDisabledUntilTheOuterOneEnds) {

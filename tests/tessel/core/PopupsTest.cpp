@@ -54,7 +54,8 @@ TEST_F(PopupsTest, PopupReportsToItsOpenerAndClosesWhenItLosesTheActivation) {
 }
 
 TEST_F(PopupsTest, LoadingWindowAnimatesOnItsTimerAndClosesWithItsButton) {
-  WriteSkin("strip.png", 30, 10, [](int x, int) { return x < 10 ? 0xFFFF0000u : (x < 20 ? 0xFF00FF00u : 0xFF0000FFu); });
+  WriteSkin("strip.png", 30, 10,
+            [](int x, int) { return x < 10 ? 0xFFFF0000u : (x < 20 ? 0xFF00FF00u : 0xFF0000FFu); });
   WriteSkin("img_sys_close.png", 80, 20, [](int, int) { return 0xFFFFFFFFu; });
   LoadingWnd loading;
   ASSERT_EQ(loading.LoadAnimateImage(L"strip.png", 3), 1);
