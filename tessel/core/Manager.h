@@ -6,8 +6,11 @@
 
 #include "platform/Types.h"
 #include "platform/gfx/Color.h"
+#include "platform/window/Messages.h"
 
 namespace Tessel {
+
+class MWindow;
 
 using plat::CString;
 using plat::HINSTANCE;
@@ -36,6 +39,16 @@ class Manager {
   // The graphics and component start-up of the original platform: nothing to start here.
   static void InitGdiplus();
   static void UnInitGdiplus();
+
+  // 1 while Alt and F4 are both held (the message is to be dropped), else 0.
+  static int PreTranslateMessage(plat::MSG* msg);
+  // Gets, translates and dispatches messages until WM_QUIT, dropping them while Alt and F4
+  // are both held.
+  static void MessageLoop();
+  // The process-wide set of windows.
+  static void AddWnd(MWindow* window);
+  static void DeleteWnd(MWindow* window);
+  static bool HasWnd(MWindow* window);
 
   static HINSTANCE m_hInstance;
   static CString m_fontname;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/Gdi.h"
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 
 namespace {
 

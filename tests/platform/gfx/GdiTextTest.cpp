@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gfx/Gdi.h"
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/Gdiplus.h"
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(Graphics, RoundedRectangleCorners) {
   Pen outline(Color(0xFF49FFE6u), 2);
   ASSERT_EQ(g.FillPath(&fill, &path), Ok);
   ASSERT_EQ(g.DrawPath(&outline, &path), Ok);
-  EXPECT_TRUE(gfx_test::MatchesGolden(s, "rounded_rect"));
+  EXPECT_TRUE(gfx_test::MatchesGolden(s, "tests/platform/gfx/golden", "rounded_rect"));
   // Outside the arc at the corner nothing is drawn; the middle is the fill; the straight edges
   // carry the outline.
   EXPECT_EQ(s.PixelAt(5, 5), 0u);
@@ -196,7 +196,7 @@ TEST(Graphics, NineGridOfAStripFrameKeepsCornersAndDoesNotBleed) {
   Surface s(40, 30);
   Graphics g(&s);
   DrawNineGrid(g, strip.get(), Rect(2, 2, 36, 26), 12, 0, 12, 12, 4);
-  EXPECT_TRUE(gfx_test::MatchesGolden(s, "nine_grid"));
+  EXPECT_TRUE(gfx_test::MatchesGolden(s, "tests/platform/gfx/golden", "nine_grid"));
   EXPECT_EQ(s.PixelAt(3, 3), 0xFFFFFFFFu);     // the corner mark, copied as it is
   EXPECT_EQ(s.PixelAt(2, 2), 0xFF206020u);     // border
   EXPECT_EQ(s.PixelAt(37, 27), 0xFF206020u);   // far corner

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Gdiplus.h"
 #include "platform/gfx/GdiObject.h"
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/gfx/Gdiplus.h"
 #include "platform/os/TextConvert.h"
 #include "tests/platform/gfx/ImageFiles.h"
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 #include "tests/support/TempDir.h"
 
 namespace {

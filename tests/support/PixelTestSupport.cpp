@@ -1,4 +1,4 @@
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,9 +32,9 @@ plat::RECT InkBounds(const gfx::Surface& surface, std::uint32_t background) {
   return r;
 }
 
-::testing::AssertionResult MatchesGolden(const gfx::Surface& surface, const std::string& name, int tolerance) {
-  const std::filesystem::path golden = std::filesystem::path(ORVEK_SOURCE_DIR) / "tests/platform/gfx/golden" /
-                                       (name + ".png");
+::testing::AssertionResult MatchesGolden(const gfx::Surface& surface, const std::string& folder,
+                                         const std::string& name, int tolerance) {
+  const std::filesystem::path golden = std::filesystem::path(ORVEK_SOURCE_DIR) / folder / (name + ".png");
   const char* update = std::getenv("ORVEK_UPDATE_GOLDEN");
   if (update != nullptr && std::string(update) == "1") {
     if (!surface.SavePng(golden.string())) return ::testing::AssertionFailure() << "cannot write " << golden;
@@ -53,8 +53,8 @@ plat::RECT InkBounds(const gfx::Surface& surface, std::uint32_t background) {
   for (int y = 0; y < surface.Height(); ++y)
     for (int x = 0; x < surface.Width(); ++x) {
       const std::uint32_t a = surface.PixelAt(x, y), b = expected.PixelAt(x, y);
-      const int d = std::max({std::abs(A(a) - A(b)), std::abs(R(a) - R(b)), std::abs(G(a) - G(b)),
-                              std::abs(B(a) - B(b))});
+      const int d =
+          std::max({std::abs(A(a) - A(b)), std::abs(R(a) - R(b)), std::abs(G(a) - G(b)), std::abs(B(a) - B(b))});
       if (d > worst) worst = d, wx = x, wy = y;
     }
   if (worst <= tolerance) return ::testing::AssertionSuccess();

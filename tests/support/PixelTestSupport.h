@@ -1,7 +1,7 @@
 // Helpers of the drawing tests: pixel channels, ink (non-background) bounds, and comparison
-// with the expected images kept in tests/platform/gfx/golden/.  With ORVEK_UPDATE_GOLDEN=1 in
-// the environment the comparison writes the expected image instead (look at it before
-// committing it).
+// with expected images kept beside the tests (a golden/ folder per test folder).  With
+// ORVEK_UPDATE_GOLDEN=1 in the environment the comparison writes the expected image instead
+// (look at it before committing it).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <ostream>
 #include <string>
 
-#include "platform/gfx/Surface.h"
 #include "platform/Types.h"
+#include "platform/gfx/Surface.h"
 
 namespace plat {
 inline void PrintTo(const RECT& r, std::ostream* out) {
@@ -32,8 +32,9 @@ std::string Hex(std::uint32_t pixel);
 // The bounding rectangle of the pixels that differ from background; empty when none.
 plat::RECT InkBounds(const gfx::Surface& surface, std::uint32_t background);
 
-// Compares with golden/<name>.png; on a mismatch the actual image is written beside the test
-// executable as <name>.actual.png and the message says where and how large the difference is.
-::testing::AssertionResult MatchesGolden(const gfx::Surface& surface, const std::string& name, int tolerance = 2);
+// Compares with <folder>/<name>.png (folder relative to the source tree); on a mismatch the actual image is written
+// beside the test executable as <name>.actual.png and the message says where and how large the difference is.
+::testing::AssertionResult MatchesGolden(const gfx::Surface& surface, const std::string& folder,
+                                         const std::string& name, int tolerance = 2);
 
 }  // namespace gfx_test

@@ -1,0 +1,125 @@
+// The control factory: every class name of both forms, which of them are built, the forms that
+// accept them and the arguments they pass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "tessel/core/ControlFactory.h"
+#include "tessel/core/MControl.h"
+#include "tessel/core/MControlFont.h"
+
+namespace {
+
+using namespace Tessel;
+
+enum Forms { W = 1, P = 2, WP = 3 };
+
+struct Row {
+  const wchar_t* name;
+  Forms forms;
+  // The class is built and registers itself.  Flip a row to true when its class arrives; the
+  // test then insists that the name resolves.
+  bool built;
+};
+
+// Every name the factory accepts, with its forms.
+const Row kRows[] = {
+    {L"CArea", WP, false},          {L"MText", WP, false},          {L"MPicture", WP, false},
+    {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, false},
+    {L"MProgress", WP, false},      {L"MSlider", WP, false},        {L"LightSlider", WP, false},
+    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, false},
+    {L"CImageButton", WP, false},   {L"CTextButton", WP, false},    {L"CCheckButton", WP, false},
+    {L"CRadioButton", WP, false},   {L"CSelectButton", WP, false},  {L"CColorButton", WP, false},
+    {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, false},
+    {L"CIconButton", WP, false},    {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
+    {L"MEdit", WP, false},          {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
+    {L"MComboBox", WP, false},      {L"MTabCtrl", WP, false},       {L"MTabLayout", WP, false},
+    {L"MListBox", WP, false},       {L"DListBox", WP, false},       {L"MPalette", WP, false},
+    {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
+    {L"CComboBoxList", W, false},   {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
+    {L"CDeviceState", W, false},    {L"BatteryCtrl", W, false},     {L"CDeviceList", WP, false},
+    {L"CTabCtrl1", W, false},       {L"UpgradeButton", P, false},   {L"DownloadButton", P, false},
+    {L"MacroList", P, false},       {L"CRecordList", P, false},     {L"DPIControl", P, false},
+    {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, false},    {L"MouseCtrl", P, false},
+    {L"ColorButtonEx", P, false},   {L"MComboBox2", P, false},      {L"MButton2", P, false},
+    {L"MButton3", P, false},        {L"PaletteBar", P, false},      {L"NumberEdit", P, false},
+    {L"NumberEdit2", P, false},     {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
+    {L"CRoundArea", WP, false},     {L"KeyFuncValue", P, false},
+};
+
+class NullParent : public MObject {};
+
+class Plain : public MControlFont {
+ public:
+  Plain(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible, int enabled)
+      : MControlFont(parent, id, rect, title, visible, enabled) {}
+  void DrawControl(gfx::HDC&, CRect) override {}
+};
+
+TEST(ControlFactory, EveryClassNameResolvesWhenBuiltAndOnlyInItsForms) {
+  NullParent parent;
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(std::string(row.name, row.name + std::wcslen(row.name)));
+    EXPECT_EQ(ControlFactory::Accepts(ControlFactory::kWindow, row.name), (row.forms & W) != 0);
+    EXPECT_EQ(ControlFactory::Accepts(ControlFactory::kContainer, row.name), (row.forms & P) != 0);
+    if (row.built) {
+      EXPECT_TRUE(ControlFactory::IsRegistered(row.name)) << "a built class must register itself";
+    } else if (std::wstring(row.name) != L"DPIControl") {  // other tests may stand in for it
+      EXPECT_FALSE(ControlFactory::IsRegistered(row.name)) << "the class exists now: flip its row to built";
+    }
+    for (auto form : {ControlFactory::kWindow, ControlFactory::kContainer}) {
+      const bool accepted = (row.forms & (form == ControlFactory::kWindow ? W : P)) != 0;
+      std::unique_ptr<MControl> made(
+          ControlFactory::Create(form, row.name, &parent, 9, CRect(0, 0, 10, 10), L"title", 1, 1));
+      if (!accepted) {
+        EXPECT_EQ(made, nullptr);
+      } else if (row.built) {
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetControlID(), 9u);
+        EXPECT_EQ(made->GetParantObject(), &parent);
+      }
+    }
+  }
+}
+
+TEST(ControlFactory, TheTablesAreComplete) {
+  // Nothing in the factory's tables is missing from the rows above, and the order of each
+  // form starts with CArea and ends as described.
+  for (auto form : {ControlFactory::kWindow, ControlFactory::kContainer}) {
+    const auto names = ControlFactory::ClassNames(form);
+    for (const std::wstring& name : names) {
+      const bool listed = std::any_of(std::begin(kRows), std::end(kRows), [&](const Row& r) { return name == r.name; });
+      EXPECT_TRUE(listed) << std::string(name.begin(), name.end());
+    }
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), L"CArea");
+  }
+  EXPECT_EQ(ControlFactory::ClassNames(ControlFactory::kWindow).back(), L"CRoundArea");
+  EXPECT_EQ(ControlFactory::ClassNames(ControlFactory::kContainer).back(), L"KeyFuncValue");
+}
+
+TEST(ControlFactory, UnknownNamesAndDuplicateRegistrations) {
+  NullParent parent;
+  EXPECT_EQ(ControlFactory::Create(ControlFactory::kWindow, L"", &parent, 1, CRect(), L"", 1, 1), nullptr);
+  EXPECT_EQ(ControlFactory::Create(ControlFactory::kWindow, nullptr, &parent, 1, CRect(), L"", 1, 1), nullptr);
+  EXPECT_EQ(ControlFactory::Create(ControlFactory::kWindow, L"menuitem", &parent, 1, CRect(), L"", 1, 1), nullptr);
+  EXPECT_EQ(ControlFactory::Create(ControlFactory::kWindow, L"MControl", &parent, 1, CRect(), L"", 1, 1), nullptr);
+  // Only names of the tables register, and only once.
+  EXPECT_FALSE(ControlFactory::Register(L"NotAControl", &ConstructControl<Plain>));
+  EXPECT_FALSE(ControlFactory::Register(L"MenuItem", &ConstructControl<Plain>));
+}
+
+TEST(ControlFactory, TheRowDecidesTitleAndEnabled) {
+  // MenuItem takes the title and is always enabled.
+  NullParent parent;
+  std::unique_ptr<MControl> item(
+      ControlFactory::Create(ControlFactory::kWindow, L"MenuItem", &parent, 3, CRect(), L"Open", 1, 0));
+  auto* font = dynamic_cast<MControlFont*>(item.get());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->GetTitle(), L"Open");
+  EXPECT_EQ(item->IsEnabled(), 1);
+  EXPECT_EQ(std::wstring(item->GetClassNameW()), L"MenuItem");
+}
+
+}  // namespace
