@@ -7,6 +7,10 @@ namespace {
 // Timer resolution asked for around the pause between passes.
 constexpr unsigned kPauseResolutionMs = 2;
 
+// The worker whose pass runs on this thread, so Stop knows when it is called from inside a pass
+// without reading the thread handle another thread may be assigning.
+thread_local const CThreadBasic* t_current = nullptr;
+
 }  // namespace
 
 CThreadBasic::~CThreadBasic() {
@@ -15,13 +19,13 @@ CThreadBasic::~CThreadBasic() {
 }
 
 bool CThreadBasic::Start(int intervalMs, bool loop) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  if (t_current == this) return false;  // a pass cannot restart its own worker
+  std::lock_guard<std::mutex> control(m_control);
   if (m_running.load()) return false;
-  if (m_thread.joinable()) {
-    // A thread stopped from inside its own pass: it ends without touching us.
-    if (m_thread.get_id() == std::this_thread::get_id()) return false;
-    m_thread.join();
-  }
+  // A thread stopped from inside its own pass may still be finishing: it needs m_lock to end,
+  // so it is joined without holding it.
+  if (m_thread.joinable()) m_thread.join();
+  std::lock_guard<std::mutex> guard(m_lock);
   m_interval_ms = intervalMs < 0 ? 0 : intervalMs;
   m_loop = loop;
   m_start_time = std::chrono::steady_clock::now();
@@ -33,16 +37,25 @@ bool CThreadBasic::Start(int intervalMs, bool loop) {
 }
 
 void CThreadBasic::Stop() {
+  if (t_current == this) {
+    RequestStop();
+    return;
+  }
+  std::lock_guard<std::mutex> control(m_control);
+  RequestStop();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void CThreadBasic::RequestStop() {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_running = false;
   }
   m_wake.notify_all();
-  if (!m_thread.joinable() || m_thread.get_id() == std::this_thread::get_id()) return;
-  m_thread.join();
 }
 
 void CThreadBasic::ThreadMain() {
+  t_current = this;
   if (!m_loop) {
     Run();
   } else {
@@ -58,4 +71,5 @@ void CThreadBasic::ThreadMain() {
   }
   std::lock_guard<std::mutex> guard(m_lock);
   m_stop_event = true;
+  t_current = nullptr;
 }

@@ -39,8 +39,11 @@ class CThreadBasic {
 
  private:
   void ThreadMain();
+  void RequestStop();
 
   std::atomic<bool> m_running{false};
+  // Serialises Start and Stop from outside the thread; never taken by the thread itself.
+  std::mutex m_control;
   // The stop event: set by the thread when it ends.
   std::mutex m_lock;
   std::condition_variable m_wake;
