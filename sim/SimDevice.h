@@ -75,6 +75,10 @@ class SimDevice {
   void PressDpiButton();
   // The battery changed: reported with notification 3.
   void SetBattery(std::uint8_t level, std::uint8_t charging);
+  // A button of the mouse (slot 0..8) is pressed.  The mouse acts on its record itself, except
+  // for a host function (record 50 tt vv): that is reported with notification 0x50, type tt and
+  // value vv.  True when a notification was sent.
+  bool PressButton(int slot);
 
   // Unsolicited reports on the command collection.
   void EmitNotification(std::uint8_t event, std::uint8_t value1 = 0, std::uint8_t value2 = 0);
@@ -87,6 +91,11 @@ class SimDevice {
   void DropOffAfterWrites(int writes);   // the n-th next write is taken, then the device
                                          // leaves the bus before it replies (0: never)
   void SetAccessDenied(bool denied);     // its nodes cannot be opened by this user
+  // Scripted replies: as long as the script has entries, every command report (a 64-byte report
+  // with id 0x06) takes the next entry and is answered with it (an empty entry: no answer)
+  // instead of by the firmware, which then changes nothing.
+  void SetScriptedReplies(std::vector<std::vector<std::uint8_t>> replies);
+  std::size_t ScriptedRepliesLeft() const;
 
   // What happened.
   std::vector<std::vector<std::uint8_t>> WrittenReports() const;  // on the command collection
@@ -120,6 +129,11 @@ class SimDevice {
   // The firmware, with m_lock held.
   void Answer(const std::uint8_t* report);
   std::vector<std::uint8_t> StatusReply() const;
+  bool ReachesMouse() const;
+  void ApplySetting(const std::uint8_t* report);
+  void ApplyKeys(const std::uint8_t* report);
+  void ApplyMacroChunk(const std::uint8_t* report);
+  void ApplyRestore(std::uint8_t selector);
   std::vector<std::uint8_t> ReceiverVersionReply() const;
   std::vector<std::uint8_t> Garbage();
   void PushInput(std::vector<std::uint8_t> report);
@@ -144,6 +158,7 @@ class SimDevice {
   bool m_garbage = false;
   int m_drop_after = 0;
   bool m_access_denied = false;
+  std::deque<std::vector<std::uint8_t>> m_script;
   std::uint32_t m_noise = 0x2545F491u;
 
   std::deque<std::vector<std::uint8_t>> m_written;
