@@ -246,6 +246,11 @@ std::uint64_t SimDevice::WriteCount() const {
   return m_write_count;
 }
 
+bool SimDevice::WaitForWriteCount(std::uint64_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> guard(m_lock);
+  return m_written_cv.wait_for(guard, timeout, [&] { return m_write_count >= count; });
+}
+
 std::uint64_t SimDevice::ReadCount() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_read_count;
@@ -325,6 +330,7 @@ SimDevice::WriteOutcome SimDevice::OnOutputReport(int interfaceNumber, std::uint
   // Only the command collection takes output reports.
   if (interfaceNumber != CommandInterfaceNumber()) return WriteOutcome::Refused;
   ++m_write_count;
+  m_written_cv.notify_all();
   m_written.emplace_back(data, data + length);
   if (m_written.size() > kWrittenLogLimit) m_written.pop_front();
   if (m_drop_after > 0 && --m_drop_after == 0) return WriteOutcome::DropOff;

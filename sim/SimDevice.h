@@ -11,6 +11,7 @@
 // any thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -101,6 +102,9 @@ class SimDevice {
   std::vector<std::vector<std::uint8_t>> WrittenReports() const;  // on the command collection
   void ClearWrittenReports();
   std::uint64_t WriteCount() const;
+  // Waits (in real time) until the command collection has taken `count` output reports in all;
+  // false when the time ran out first.
+  bool WaitForWriteCount(std::uint64_t count, std::chrono::milliseconds timeout) const;
   std::uint64_t ReadCount() const;  // reads of the command collection, answered or not
   std::size_t PendingInputReports() const;
   int OpenHandles(int interfaceNumber) const;
@@ -145,6 +149,7 @@ class SimDevice {
 
   mutable std::mutex m_lock;
   std::condition_variable m_input_ready;
+  mutable std::condition_variable m_written_cv;
   std::uint16_t m_release = 0x0100;
   std::wstring m_product;
   std::uint16_t m_command_usage = 1;
