@@ -115,6 +115,13 @@ TEST_F(DeviceProtocolTest, ReceiverVersionAndTheOtherFirmwareCheckOrder) {
   EXPECT_EQ(link.QueuedTasks(), (std::vector<int>{26, 30, 6}));
 }
 
+TEST_F(DeviceProtocolTest, PairingItemPutsTheReceiverIntoPairingMode) {
+  auto receiver = Plug(sim::SimDevice::Receiver(kVid, kReceiverPid));
+  EXPECT_TRUE(protocol.WriteSetting(0x09));
+  EXPECT_EQ(receiver->WrittenReports(), (std::vector<Bytes>{Frame({0x06, 0x13, 0x01, 0x00, 0x00, 0x09})}));
+  EXPECT_TRUE(receiver->State().pairing_mode);
+}
+
 TEST_F(DeviceProtocolTest, UnreachableMouseLeavesTheStoreAlone) {
   auto receiver = Plug(sim::SimDevice::Receiver(kVid, kReceiverPid, MouseLink::Linked));
   ASSERT_TRUE(protocol.ReadAllDeviceData());
