@@ -109,7 +109,8 @@ void DeviceLink::WorkerTurn() {
   // The pairing dialog may have opened during the task: its worker watches the reports now.
   if (m_pairing_open.load() || !IsTaskQueueEmpty() || !m_present.load()) return;
   std::vector<PolledReport> reports;
-  m_manager.PollNotifications(reports);
+  // A task queued meanwhile (or the pairing dialog opening) ends the listening early.
+  m_manager.PollNotifications(reports, [this] { return m_pairing_open.load() || !IsTaskQueueEmpty(); });
   if (runner == nullptr) return;
   for (const PolledReport& report : reports) runner->HandleNotification(report.data, report.dev_type);
 }

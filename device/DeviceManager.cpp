@@ -17,6 +17,7 @@ constexpr int kEmptyReadPauseMs = 10;
 constexpr int kInfoAttempts = 10;
 constexpr int kInfoAttemptPauseMs = 20;
 constexpr int kPollReadTimeoutMs = 10;
+constexpr int kPollSliceMs = 2;
 
 constexpr unsigned char kReportId = 0x06;
 constexpr unsigned char kStatusCommand = 0x05;
@@ -416,6 +417,10 @@ bool DeviceManager::SendCommand(std::span<unsigned char, kReportLength> report, 
 }
 
 bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports) {
+  return PollNotifications(reports, nullptr);
+}
+
+bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports, const std::function<bool()>& stop) {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   std::vector<OpenDevice*> devices;
   {
@@ -426,8 +431,17 @@ bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports) {
     }
   }
   for (OpenDevice* record : devices) {
+    if (stop && stop()) break;
     PolledReport report;
-    report.length = ReadReport(*record, report.data, kReportLength, kPollReadTimeoutMs);
+    if (!stop) {
+      report.length = ReadReport(*record, report.data, kReportLength, kPollReadTimeoutMs);
+    } else {
+      // The same 10 ms, in slices, so that whoever waits for the devices is not kept waiting.
+      for (int waited = 0; waited < kPollReadTimeoutMs; waited += kPollSliceMs) {
+        report.length = ReadReport(*record, report.data, kReportLength, kPollSliceMs);
+        if (report.length != 0 || stop()) break;
+      }
+    }
     if (report.length <= 0) continue;
     if (report.data[0] == kLinkStateReport) ApplyLinkReport(*record, report.data);
     {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -140,6 +141,9 @@ class DeviceManager : public SupportedDeviceRegistry {
   bool PollNotifications(std::span<unsigned char, kReportLength + 1> buffer, int& devType);
   // The same pass, keeping every report read, oldest first.
   bool PollNotifications(std::vector<PolledReport>& reports);
+  // The same pass, cut short as soon as `stop` answers true (asked between reads of at most
+  // 2 ms): the worker stops listening when a task is queued.
+  bool PollNotifications(std::vector<PolledReport>& reports, const std::function<bool()>& stop);
   // Reads pending link-state reports of the selected model's receivers.
   void PollLinkState();
 

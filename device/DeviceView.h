@@ -1,5 +1,7 @@
 // What the device layer shows the user, implemented by the main window: the device list, the
-// connection view and the auxiliary windows.  The device worker calls it from its own thread;
+// connection view, the auxiliary windows, and what the device tasks change on the frame and the
+// pages (battery, version labels, profile button, page refreshes, the DPI stage the mouse chose,
+// the host actions of the buttons).  The device worker calls it from its own thread;
 // the implementation carries each call to the UI thread (or guards what it touches).
 #pragma once
 
@@ -40,4 +42,31 @@ class DeviceView {
   // After every refresh: the nodes of supported devices this user may not open (empty when
   // there are none), so the user can be told how to grant access.
   virtual void SetInaccessibleDevices(const std::vector<std::string>& nodes) = 0;
+
+  // ---- what the device tasks show ----
+  // The battery control of the frame (the selected model's mouse).
+  virtual void SetBattery(int charging, int level) = 0;
+  // The firmware version labels: the mouse's ("<text 551>: 1.0.10") and the receiver's (text
+  // 552 alone when there is no receiver, else "<text 552>: 1.0.3").
+  virtual void SetMouseVersionLabel(const std::wstring& text) = 0;
+  virtual void SetReceiverVersionLabel(const std::wstring& text) = 0;
+  // After the profile set-up: the active profile becomes the main window's current profile and
+  // its name the profile button's title.
+  virtual void SetCurrentProfile(int profile, const std::wstring& name) = 0;
+  // The pages re-read their values from the store.  After a device read they are refreshed in
+  // this order: key page, macro page, performance page, then the lighting page when the model
+  // has one.
+  virtual void RefreshKeyPage() = 0;
+  virtual void RefreshMacroPage() = 0;
+  virtual void RefreshPerformancePage() = 0;
+  virtual void RefreshLightingPage() = 0;
+  // The mouse switched its DPI stage itself (the store's "dpi_index" has the stage already):
+  // select it in the DPI control and move the slider to sliderPosition (the stage's DPI / 50).
+  virtual void ShowDpiStage(int stage, int sliderPosition) = 0;
+  // A button with a host function was pressed: type 9 (start a program), 10 (open a web
+  // address) or 11 (type a text) and the value byte of its record.  The main window performs it
+  // (HostActionRunner).
+  virtual void PerformHostAction(int type, int value) = 0;
+  // The end of a factory reset: the wait dialog, if one is open, is closed with its OK result.
+  virtual void CloseWaitDialog() = 0;
 };

@@ -25,7 +25,37 @@ void Put16(std::vector<std::uint8_t>& report, std::size_t at, std::uint16_t valu
   report[at + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
+std::uint16_t Get16(const std::uint8_t* report, std::size_t at) {
+  return static_cast<std::uint16_t>(report[at] | (report[at + 1] << 8));
+}
+
+// The stage value the firmware keeps for a DPI it is given: DPI / 50 - 1, at least 50 DPI.
+std::uint16_t RawOfDpi(std::uint16_t dpi) {
+  return static_cast<std::uint16_t>(dpi < 50 ? 0 : dpi / 50 - 1);
+}
+
+std::vector<std::uint8_t> Echo(const std::uint8_t* report) {
+  return std::vector<std::uint8_t>(report, report + kReport);
+}
+
 }  // namespace
+
+SimDeviceState SimDeviceState::Factory() {
+  SimDeviceState s;
+  s.dpi_index = 1;
+  s.dpi_count = 6;
+  s.dpi_raw = {7, 15, 23, 31, 47, 63};
+  s.report_rate = 2;
+  s.report_flag = 15;
+  s.scroll_flag = 1;
+  s.liftoff_height = 1;
+  s.sensor_flag = 53;
+  s.highspeed_mode = 0;
+  s.button_respondtime = 1;
+  s.light_sleep = 60;
+  s.deep_sleep = 60;
+  return s;
+}
 
 std::shared_ptr<SimDevice> SimDevice::WiredMouse(std::uint16_t vendorId, std::uint16_t productId) {
   auto device = std::make_shared<SimDevice>(Kind::WiredMouse, vendorId, productId);
@@ -98,6 +128,7 @@ void SimDevice::SetMouseLink(MouseLink link) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (m_kind != Kind::Receiver || m_state.mouse_link == link) return;
   m_state.mouse_link = link;
+  if (link == MouseLink::Linked) m_state.pairing_mode = false;
   std::vector<std::uint8_t> linkReport(kReport, 0);
   linkReport[0] = 0xC0;
   linkReport[1] = link == MouseLink::Linked ? 1 : 0;
@@ -133,6 +164,19 @@ void SimDevice::SetBattery(std::uint8_t level, std::uint8_t charging) {
   report[6] = level;
   report[7] = charging;
   PushInput(std::move(report));
+}
+
+bool SimDevice::PressButton(int slot) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  if (slot < 0 || slot >= static_cast<int>(m_state.key_codes.size()) || !ReachesMouse()) return false;
+  const auto& code = m_state.key_codes[static_cast<std::size_t>(slot)];
+  if (code[0] != 0x50) return false;
+  std::vector<std::uint8_t> report = Frame(0xFA, 3);
+  report[5] = 0x50;
+  report[6] = code[1];
+  report[7] = code[2];
+  PushInput(std::move(report));
+  return true;
 }
 
 void SimDevice::EmitNotification(std::uint8_t event, std::uint8_t value1, std::uint8_t value2) {
@@ -177,6 +221,16 @@ void SimDevice::SetAccessDenied(bool denied) {
   m_access_denied = denied;
 }
 
+void SimDevice::SetScriptedReplies(std::vector<std::vector<std::uint8_t>> replies) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_script.assign(std::make_move_iterator(replies.begin()), std::make_move_iterator(replies.end()));
+}
+
+std::size_t SimDevice::ScriptedRepliesLeft() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_script.size();
+}
+
 std::vector<std::vector<std::uint8_t>> SimDevice::WrittenReports() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return {m_written.begin(), m_written.end()};
@@ -190,6 +244,11 @@ void SimDevice::ClearWrittenReports() {
 std::uint64_t SimDevice::WriteCount() const {
   std::lock_guard<std::mutex> guard(m_lock);
   return m_write_count;
+}
+
+bool SimDevice::WaitForWriteCount(std::uint64_t count, std::chrono::milliseconds timeout) const {
+  std::unique_lock<std::mutex> guard(m_lock);
+  return m_written_cv.wait_for(guard, timeout, [&] { return m_write_count >= count; });
 }
 
 std::uint64_t SimDevice::ReadCount() const {
@@ -271,6 +330,7 @@ SimDevice::WriteOutcome SimDevice::OnOutputReport(int interfaceNumber, std::uint
   // Only the command collection takes output reports.
   if (interfaceNumber != CommandInterfaceNumber()) return WriteOutcome::Refused;
   ++m_write_count;
+  m_written_cv.notify_all();
   m_written.emplace_back(data, data + length);
   if (m_written.size() > kWrittenLogLimit) m_written.pop_front();
   if (m_drop_after > 0 && --m_drop_after == 0) return WriteOutcome::DropOff;
@@ -278,6 +338,12 @@ SimDevice::WriteOutcome SimDevice::OnOutputReport(int interfaceNumber, std::uint
   // reports that carry its report id.
   if (length != kReport || data[0] != kReportId) return WriteOutcome::Taken;
   if (m_silent) return WriteOutcome::Taken;
+  if (!m_script.empty()) {
+    std::vector<std::uint8_t> reply = std::move(m_script.front());
+    m_script.pop_front();
+    if (!reply.empty()) PushInput(std::move(reply));
+    return WriteOutcome::Taken;
+  }
   if (m_garbage) {
     PushInput(Garbage());
     return WriteOutcome::Taken;
@@ -352,9 +418,118 @@ void SimDevice::Answer(const std::uint8_t* report) {
     case 0x11:
       PushInput(Frame(command, 0));
       return;
-    default:
-      // Setting writes (06 12, 06 13, 06 0F, 06 31) are not understood by this firmware yet.
+    case 0x12:
+      ApplyKeys(report);
+      PushInput(Echo(report));
       return;
+    case 0x13:
+      ApplySetting(report);
+      PushInput(Echo(report));
+      return;
+    case 0x31:
+      ApplyMacroChunk(report);
+      PushInput(Echo(report));
+      return;
+    case 0x0F:
+      // Not answered: the program does not wait for it.
+      ApplyRestore(report[5]);
+      return;
+    default:
+      return;  // unknown commands are not answered
+  }
+}
+
+bool SimDevice::ReachesMouse() const {
+  return m_kind == Kind::WiredMouse || (m_kind == Kind::Receiver && m_state.mouse_link == MouseLink::Linked);
+}
+
+void SimDevice::ApplySetting(const std::uint8_t* report) {
+  const std::uint8_t item = report[5];
+  if (item == 0x09) {
+    // The receiver itself goes looking for a mouse.
+    if (m_kind == Kind::Receiver) m_state.pairing_mode = true;
+    return;
+  }
+  if (!ReachesMouse()) return;
+  SimDeviceState& s = m_state;
+  switch (item) {
+    case 0x01: {
+      s.dpi_count = report[6];
+      const std::uint8_t stage = report[7];
+      if (stage < s.dpi_raw.size()) {
+        s.dpi_index = stage;
+        s.dpi_raw[stage] = RawOfDpi(Get16(report, 8));
+      }
+      return;
+    }
+    case 0x02:
+      s.report_rate = report[6];
+      return;
+    case 0x05:
+      s.scroll_flag = report[6];
+      return;
+    case 0x06:
+      s.liftoff_height = report[6];
+      return;
+    case 0x07:
+      s.sensor_flag = report[6];
+      return;
+    case 0x08:
+      s.highspeed_mode = report[6];
+      return;
+    case 0x0A:
+      s.button_respondtime = report[6];
+      return;
+    case 0x0B:
+      s.light_sleep = Get16(report, 6);
+      s.deep_sleep = Get16(report, 8);
+      return;
+    default:
+      return;
+  }
+}
+
+void SimDevice::ApplyKeys(const std::uint8_t* report) {
+  if (!ReachesMouse()) return;
+  // The nine records always fill bytes 5..40, whatever the length byte says.
+  for (std::size_t k = 0; k < m_state.key_codes.size(); ++k) {
+    std::copy_n(report + 5 + 4 * k, 4, m_state.key_codes[k].begin());
+  }
+}
+
+void SimDevice::ApplyMacroChunk(const std::uint8_t* report) {
+  if (!ReachesMouse()) return;
+  const std::size_t offset = Get16(report, 3);
+  const std::size_t length = std::min<std::size_t>(report[2], kReport - 5);
+  std::vector<std::uint8_t>& image = m_state.macro_image;
+  if (offset == 0) image.clear();  // a new image starts
+  if (offset >= kSimMacroImageCapacity) return;
+  const std::size_t n = std::min(length, kSimMacroImageCapacity - offset);
+  if (image.size() < offset + n) image.resize(offset + n, 0);
+  std::copy_n(report + 5, n, image.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void SimDevice::ApplyRestore(std::uint8_t selector) {
+  if (!ReachesMouse()) return;
+  const SimDeviceState factory = SimDeviceState::Factory();
+  SimDeviceState& s = m_state;
+  if (selector == 0x08 || selector == 0xFF) {
+    s.dpi_count = factory.dpi_count;
+    s.dpi_index = factory.dpi_index;
+    s.dpi_raw = factory.dpi_raw;
+  }
+  if (selector == 0xFF) {
+    s.report_rate = factory.report_rate;
+    s.report_flag = factory.report_flag;
+    s.scroll_flag = factory.scroll_flag;
+    s.liftoff_height = factory.liftoff_height;
+    s.sensor_flag = factory.sensor_flag;
+    s.highspeed_mode = factory.highspeed_mode;
+    s.button_respondtime = factory.button_respondtime;
+    s.light_sleep = factory.light_sleep;
+    s.deep_sleep = factory.deep_sleep;
+    s.key_codes = factory.key_codes;
+    s.macro_image.clear();
   }
 }
 

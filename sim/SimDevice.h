@@ -11,6 +11,7 @@
 // any thread.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -75,6 +76,10 @@ class SimDevice {
   void PressDpiButton();
   // The battery changed: reported with notification 3.
   void SetBattery(std::uint8_t level, std::uint8_t charging);
+  // A button of the mouse (slot 0..8) is pressed.  The mouse acts on its record itself, except
+  // for a host function (record 50 tt vv): that is reported with notification 0x50, type tt and
+  // value vv.  True when a notification was sent.
+  bool PressButton(int slot);
 
   // Unsolicited reports on the command collection.
   void EmitNotification(std::uint8_t event, std::uint8_t value1 = 0, std::uint8_t value2 = 0);
@@ -87,11 +92,19 @@ class SimDevice {
   void DropOffAfterWrites(int writes);   // the n-th next write is taken, then the device
                                          // leaves the bus before it replies (0: never)
   void SetAccessDenied(bool denied);     // its nodes cannot be opened by this user
+  // Scripted replies: as long as the script has entries, every command report (a 64-byte report
+  // with id 0x06) takes the next entry and is answered with it (an empty entry: no answer)
+  // instead of by the firmware, which then changes nothing.
+  void SetScriptedReplies(std::vector<std::vector<std::uint8_t>> replies);
+  std::size_t ScriptedRepliesLeft() const;
 
   // What happened.
   std::vector<std::vector<std::uint8_t>> WrittenReports() const;  // on the command collection
   void ClearWrittenReports();
   std::uint64_t WriteCount() const;
+  // Waits (in real time) until the command collection has taken `count` output reports in all;
+  // false when the time ran out first.
+  bool WaitForWriteCount(std::uint64_t count, std::chrono::milliseconds timeout) const;
   std::uint64_t ReadCount() const;  // reads of the command collection, answered or not
   std::size_t PendingInputReports() const;
   int OpenHandles(int interfaceNumber) const;
@@ -120,6 +133,11 @@ class SimDevice {
   // The firmware, with m_lock held.
   void Answer(const std::uint8_t* report);
   std::vector<std::uint8_t> StatusReply() const;
+  bool ReachesMouse() const;
+  void ApplySetting(const std::uint8_t* report);
+  void ApplyKeys(const std::uint8_t* report);
+  void ApplyMacroChunk(const std::uint8_t* report);
+  void ApplyRestore(std::uint8_t selector);
   std::vector<std::uint8_t> ReceiverVersionReply() const;
   std::vector<std::uint8_t> Garbage();
   void PushInput(std::vector<std::uint8_t> report);
@@ -131,6 +149,7 @@ class SimDevice {
 
   mutable std::mutex m_lock;
   std::condition_variable m_input_ready;
+  mutable std::condition_variable m_written_cv;
   std::uint16_t m_release = 0x0100;
   std::wstring m_product;
   std::uint16_t m_command_usage = 1;
@@ -144,6 +163,7 @@ class SimDevice {
   bool m_garbage = false;
   int m_drop_after = 0;
   bool m_access_denied = false;
+  std::deque<std::vector<std::uint8_t>> m_script;
   std::uint32_t m_noise = 0x2545F491u;
 
   std::deque<std::vector<std::uint8_t>> m_written;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,7 +57,15 @@ struct SimDeviceState {
   std::uint8_t receiver_fw_patch = 3;           // byte 9 of the 06 07 reply
   std::uint8_t receiver_fw_major_minor = 0x10;  // byte 10 of the 06 07 reply
   MouseLink mouse_link = MouseLink::Linked;
-  bool pairing_mode = false;
+  bool pairing_mode = false;  // set by item 0x09, cleared when a mouse links
+
+  // The firmware's factory settings, which 06 0F restores (0x08 the DPI stages, 0xFF
+  // everything a user can set): 400, 800, 1200, 1600, 2400 and 3200 DPI with stage 1 current,
+  // 500 Hz, and the program's own default performance values.
+  static SimDeviceState Factory();
 };
+
+// The macro image the firmware keeps (bytes beyond are dropped).
+constexpr std::size_t kSimMacroImageCapacity = 4096;
 
 }  // namespace sim

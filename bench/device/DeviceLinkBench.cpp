@@ -33,6 +33,17 @@ class ListView : public DeviceView {
   void ShowMouseNotReachable() override {}
   void CloseAuxiliaryWindows() override {}
   void SetInaccessibleDevices(const std::vector<std::string>&) override {}
+  void SetBattery(int, int) override {}
+  void SetMouseVersionLabel(const std::wstring&) override {}
+  void SetReceiverVersionLabel(const std::wstring&) override {}
+  void SetCurrentProfile(int, const std::wstring&) override {}
+  void RefreshKeyPage() override {}
+  void RefreshMacroPage() override {}
+  void RefreshPerformancePage() override {}
+  void RefreshLightingPage() override {}
+  void ShowDpiStage(int, int) override {}
+  void PerformHostAction(int, int) override {}
+  void CloseWaitDialog() override {}
 
  private:
   int m_online = 0;

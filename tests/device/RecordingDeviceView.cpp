@@ -137,4 +137,94 @@ std::vector<std::string> RecordingDeviceView::Calls() const {
   return m_calls;
 }
 
+void RecordingDeviceView::SetBattery(int charging, int level) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("SetBattery");
+  m_shown.battery_charging = charging;
+  m_shown.battery_level = level;
+}
+
+void RecordingDeviceView::SetMouseVersionLabel(const std::wstring& text) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("SetMouseVersionLabel");
+  m_shown.mouse_version = text;
+}
+
+void RecordingDeviceView::SetReceiverVersionLabel(const std::wstring& text) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("SetReceiverVersionLabel");
+  m_shown.receiver_version = text;
+}
+
+void RecordingDeviceView::SetCurrentProfile(int profile, const std::wstring& name) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("SetCurrentProfile");
+  m_shown.profile = profile;
+  m_shown.profile_name = name;
+}
+
+void RecordingDeviceView::RefreshKeyPage() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("RefreshKeyPage");
+}
+
+void RecordingDeviceView::RefreshMacroPage() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("RefreshMacroPage");
+}
+
+void RecordingDeviceView::RefreshPerformancePage() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("RefreshPerformancePage");
+}
+
+void RecordingDeviceView::RefreshLightingPage() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("RefreshLightingPage");
+}
+
+void RecordingDeviceView::ShowDpiStage(int stage, int sliderPosition) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("ShowDpiStage");
+  m_shown.dpi_stage = stage;
+  m_shown.dpi_slider = sliderPosition;
+}
+
+void RecordingDeviceView::PerformHostAction(int type, int value) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("PerformHostAction");
+  m_shown.host_actions.emplace_back(type, value);
+}
+
+void RecordingDeviceView::CloseWaitDialog() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.push_back("CloseWaitDialog");
+}
+
+std::vector<std::string> RecordingDeviceView::Refreshes() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::vector<std::string> out;
+  for (const std::string& call : m_calls) {
+    if (call.rfind("Refresh", 0) == 0) out.push_back(call);
+  }
+  return out;
+}
+
+int RecordingDeviceView::Count(const std::string& call) const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  int n = 0;
+  for (const std::string& c : m_calls) n += c == call ? 1 : 0;
+  return n;
+}
+
+void RecordingDeviceView::ClearCalls() {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_calls.clear();
+}
+
+RecordingDeviceView::Shown RecordingDeviceView::LastShown() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_shown;
+}
+
 }  // namespace device_test

@@ -4,6 +4,7 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/DeviceView.h"
@@ -34,6 +35,17 @@ class RecordingDeviceView : public DeviceView {
   void ShowMouseNotReachable() override;
   void CloseAuxiliaryWindows() override;
   void SetInaccessibleDevices(const std::vector<std::string>& nodes) override;
+  void SetBattery(int charging, int level) override;
+  void SetMouseVersionLabel(const std::wstring& text) override;
+  void SetReceiverVersionLabel(const std::wstring& text) override;
+  void SetCurrentProfile(int profile, const std::wstring& name) override;
+  void RefreshKeyPage() override;
+  void RefreshMacroPage() override;
+  void RefreshPerformancePage() override;
+  void RefreshLightingPage() override;
+  void ShowDpiStage(int stage, int sliderPosition) override;
+  void PerformHostAction(int type, int value) override;
+  void CloseWaitDialog() override;
 
   Entry Find(int key) const;
   // Arguments of the last SetDeviceState call: type, mode, state.
@@ -44,6 +56,24 @@ class RecordingDeviceView : public DeviceView {
   std::vector<std::string> Inaccessible() const;
   // Every call, in order, by name ("SetConnectionView", ...).
   std::vector<std::string> Calls() const;
+  // The calls whose name starts with "Refresh", in order.
+  std::vector<std::string> Refreshes() const;
+  int Count(const std::string& call) const;
+  void ClearCalls();
+
+  // What the device tasks showed last.
+  struct Shown {
+    int battery_charging = -1;
+    int battery_level = -1;
+    std::wstring mouse_version;
+    std::wstring receiver_version;
+    int profile = 0;
+    std::wstring profile_name;
+    int dpi_stage = -1;
+    int dpi_slider = -1;
+    std::vector<std::pair<int, int>> host_actions;
+  };
+  Shown LastShown() const;
 
  private:
   mutable std::mutex m_lock;
@@ -55,6 +85,7 @@ class RecordingDeviceView : public DeviceView {
   std::vector<std::string> m_inaccessible;
   std::vector<std::string> m_calls;
   std::vector<int> m_last_state_call;
+  Shown m_shown;
 };
 
 }  // namespace device_test

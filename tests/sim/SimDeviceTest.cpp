@@ -114,8 +114,8 @@ TEST_F(SimDeviceTest, WiredMouseHasNoReceiverAndEchoesTheFollowUpCommands) {
     EXPECT_EQ(r[0], 0x06);
     EXPECT_EQ(r[1], command);
   }
-  // Not understood (yet): no answer.
-  EXPECT_EQ(Ask(*handle, 0x13, r), 0);
+  // A command the firmware does not know: no answer.
+  EXPECT_EQ(Ask(*handle, 0x42, r), 0);
 }
 
 TEST_F(SimDeviceTest, ShortOrForeignReportsAreTakenButNotAnswered) {
@@ -213,6 +213,150 @@ TEST_F(SimDeviceTest, MisbehaviourOnRequest) {
   EXPECT_EQ(handle->Write(r.data(), 64), -1);
   EXPECT_EQ(handle->ReadTimeout(r.data(), r.size(), 100), -1);
   EXPECT_FALSE(handle->LastError().empty());
+}
+
+// ---- the firmware applies what it is sent ----
+
+Report Command(std::initializer_list<unsigned> bytes) {
+  Report r{};
+  std::size_t i = 0;
+  for (unsigned b : bytes) r[i++] = static_cast<unsigned char>(b);
+  return r;
+}
+
+TEST_F(SimDeviceTest, SettingItemsChangeWhatTheStatusReports) {
+  auto mouse = SimDevice::WiredMouse(0x1A2B, 0x0101);
+  auto handle = Open(mouse);
+  const Report writes[] = {
+      Command({0x06, 0x13, 5, 0, 0, 0x01, 4, 2, 0x40, 0x06}),  // 4 stages, stage 2 at 1600 DPI
+      Command({0x06, 0x13, 2, 0, 0, 0x02, 1}),
+      Command({0x06, 0x13, 4, 0, 0, 0x05, 1, 0, 0}),
+      Command({0x06, 0x13, 2, 0, 0, 0x06, 0}),
+      Command({0x06, 0x13, 2, 0, 0, 0x07, 5}),
+      Command({0x06, 0x13, 2, 0, 0, 0x08, 1}),
+      Command({0x06, 0x13, 2, 0, 0, 0x0A, 12}),
+      Command({0x06, 0x13, 5, 0, 0, 0x0B, 0x2C, 0x01, 0x10, 0x0E}),  // 300 s, 3600 s
+  };
+  Report reply{};
+  for (const Report& w : writes) {
+    ASSERT_EQ(handle->Write(w.data(), w.size()), 64);
+    ASSERT_EQ(handle->ReadTimeout(reply.data(), reply.size(), 100), 64);
+    EXPECT_EQ(reply, w) << "setting writes are echoed";
+  }
+  ASSERT_EQ(Ask(*handle, 0x05, reply), 64);
+  EXPECT_EQ(reply[17], 2);
+  EXPECT_EQ(reply[18 + 4] | reply[19 + 4] << 8, 31);  // 1600 / 50 - 1
+  EXPECT_EQ(reply[30], 1);
+  EXPECT_EQ(reply[32], 1);
+  EXPECT_EQ(reply[33], 0);
+  EXPECT_EQ(reply[34], 5);
+  EXPECT_EQ(reply[35], 1);
+  EXPECT_EQ(reply[36], 12);
+  EXPECT_EQ(reply[37] | reply[38] << 8, 300);
+  EXPECT_EQ(reply[39] | reply[40] << 8, 3600);
+  EXPECT_EQ(mouse->State().dpi_count, 4);
+}
+
+TEST_F(SimDeviceTest, KeyFrameStoresNineRecordsAndHostButtonsNotify) {
+  auto mouse = SimDevice::WiredMouse(0x1A2B, 0x0101);
+  auto handle = Open(mouse);
+  Report keys = Command({0x06, 0x12, 0x20, 0, 0});
+  for (int k = 0; k < 9; ++k) {
+    keys[5 + 4 * k] = 0x10;
+    keys[6 + 4 * k] = static_cast<unsigned char>(k);
+  }
+  keys[5 + 4 * 3] = 0x50;  // slot 3: open web page 7
+  keys[6 + 4 * 3] = 0x0A;
+  keys[7 + 4 * 3] = 0x07;
+  ASSERT_EQ(handle->Write(keys.data(), keys.size()), 64);
+  const auto codes = mouse->State().key_codes;
+  EXPECT_EQ(codes[8], (std::array<std::uint8_t, 4>{0x10, 8, 0, 0}));
+  EXPECT_EQ(codes[3], (std::array<std::uint8_t, 4>{0x50, 0x0A, 0x07, 0}));
+
+  Report r{};
+  ASSERT_EQ(handle->ReadTimeout(r.data(), r.size(), 100), 64);  // the echo
+  EXPECT_FALSE(mouse->PressButton(2));
+  EXPECT_TRUE(mouse->PressButton(3));
+  ASSERT_EQ(handle->ReadTimeout(r.data(), r.size(), 100), 64);
+  EXPECT_EQ(r[1], 0xFA);
+  EXPECT_EQ(r[5], 0x50);
+  EXPECT_EQ(r[6], 0x0A);
+  EXPECT_EQ(r[7], 0x07);
+}
+
+TEST_F(SimDeviceTest, MacroImageIsAssembledByOffsetAndRestartsAtOffsetZero) {
+  auto mouse = SimDevice::WiredMouse(0x1A2B, 0x0101);
+  auto handle = Open(mouse);
+  auto chunk = [&](unsigned offset, unsigned length, unsigned char fill) {
+    Report c = Command({0x06, 0x31, length, offset & 0xFF, offset >> 8});
+    for (unsigned i = 0; i < length; ++i) c[5 + i] = fill;
+    ASSERT_EQ(handle->Write(c.data(), c.size()), 64);
+  };
+  chunk(59, 5, 0xBB);  // out of order: the offset decides
+  chunk(0, 59, 0xAA);
+  std::vector<std::uint8_t> image = mouse->State().macro_image;
+  ASSERT_EQ(image.size(), 59u);  // offset 0 started a new image
+  chunk(59, 5, 0xBB);
+  image = mouse->State().macro_image;
+  ASSERT_EQ(image.size(), 64u);
+  EXPECT_EQ(image[58], 0xAA);
+  EXPECT_EQ(image[59], 0xBB);
+  chunk(4090, 59, 0xCC);  // beyond the firmware's buffer: cut
+  EXPECT_EQ(mouse->State().macro_image.size(), sim::kSimMacroImageCapacity);
+}
+
+TEST_F(SimDeviceTest, RestoreCommandsResetWithoutAnswering) {
+  auto mouse = SimDevice::WiredMouse(0x1A2B, 0x0101);
+  auto handle = Open(mouse);
+  sim::SimDeviceState s = mouse->State();
+  s.dpi_raw = {1, 2, 3, 4, 5, 6};
+  s.report_rate = 0;
+  s.key_codes[0] = {0, 0, 0, 0};
+  s.macro_image = {1, 2, 3};
+  mouse->SetState(s);
+  const sim::SimDeviceState factory = sim::SimDeviceState::Factory();
+
+  Report dpi = Command({0x06, 0x0F, 1, 0, 0, 0x08});
+  ASSERT_EQ(handle->Write(dpi.data(), dpi.size()), 64);
+  EXPECT_EQ(mouse->State().dpi_raw, factory.dpi_raw);
+  EXPECT_EQ(mouse->State().report_rate, 0) << "0x08 restores the DPI stages only";
+  EXPECT_EQ(mouse->PendingInputReports(), 0u);
+
+  Report all = Command({0x06, 0x0F, 1, 0, 0, 0xFF});
+  ASSERT_EQ(handle->Write(all.data(), all.size()), 64);
+  EXPECT_EQ(mouse->State().report_rate, factory.report_rate);
+  EXPECT_EQ(mouse->State().key_codes, factory.key_codes);
+  EXPECT_TRUE(mouse->State().macro_image.empty());
+  EXPECT_EQ(mouse->State().fw_patch, s.fw_patch) << "the firmware version stays";
+  EXPECT_EQ(mouse->PendingInputReports(), 0u);
+}
+
+TEST_F(SimDeviceTest, PairingItemAndAnUnlinkedMouse) {
+  auto receiver = SimDevice::Receiver(0x1A2B, 0x0201, MouseLink::Unlinked);
+  auto handle = Open(receiver);
+  Report rate = Command({0x06, 0x13, 2, 0, 0, 0x02, 0});
+  ASSERT_EQ(handle->Write(rate.data(), rate.size()), 64);
+  EXPECT_EQ(receiver->State().report_rate, sim::SimDeviceState{}.report_rate) << "no mouse to take it";
+  Report pair = Command({0x06, 0x13, 1, 0, 0, 0x09});
+  ASSERT_EQ(handle->Write(pair.data(), pair.size()), 64);
+  EXPECT_TRUE(receiver->State().pairing_mode);
+  receiver->SetMouseLink(MouseLink::Linked);
+  EXPECT_FALSE(receiver->State().pairing_mode);
+}
+
+TEST_F(SimDeviceTest, ScriptedRepliesStandInForTheFirmware) {
+  auto mouse = SimDevice::WiredMouse(0x1A2B, 0x0101);
+  auto handle = Open(mouse);
+  mouse->SetScriptedReplies({{0x06, 0x05, 9, 9}, {}});
+  Report reply{};
+  ASSERT_EQ(Ask(*handle, 0x05, reply), 4);
+  EXPECT_EQ(reply[3], 9);
+  Report rate = Command({0x06, 0x13, 2, 0, 0, 0x02, 0});
+  ASSERT_EQ(handle->Write(rate.data(), rate.size()), 64);
+  EXPECT_EQ(handle->ReadTimeout(reply.data(), reply.size(), 100), 0) << "an empty entry answers nothing";
+  EXPECT_EQ(mouse->State().report_rate, sim::SimDeviceState{}.report_rate) << "the script changes nothing";
+  EXPECT_EQ(mouse->ScriptedRepliesLeft(), 0u);
+  ASSERT_EQ(Ask(*handle, 0x05, reply), 64) << "then the firmware answers again";
 }
 
 }  // namespace

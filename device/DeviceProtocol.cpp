@@ -1,0 +1,401 @@
+#include "device/DeviceProtocol.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "device/KeyCode.h"
+#include "device/MacroImage.h"
+#include "keys/KeyFunctionType.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Format.h"
+#include "platform/os/Language.h"
+#include "store/ConfigDefaults.h"
+
+namespace {
+
+constexpr int kMouseFirmwareText = 551;
+constexpr int kReceiverFirmwareText = 552;
+constexpr int kDpiStages = 6;
+constexpr std::uint8_t kConnectionOtherKind = 3;
+
+// The setting item each of the tasks 10..17 writes.
+int ItemOfTask(int code) {
+  switch (code) {
+    case DeviceProtocol::kTaskWriteDpi:
+      return cmd::kItemDpi;
+    case DeviceProtocol::kTaskWriteReportRate:
+      return cmd::kItemReportRate;
+    case DeviceProtocol::kTaskWriteSensor:
+      return cmd::kItemSensor;
+    case DeviceProtocol::kTaskWriteDebounce:
+      return cmd::kItemDebounce;
+    case DeviceProtocol::kTaskWriteScroll:
+      return cmd::kItemScroll;
+    case DeviceProtocol::kTaskWriteLiftOff:
+      return cmd::kItemLiftOff;
+    case DeviceProtocol::kTaskWriteHighSpeed:
+      return cmd::kItemHighSpeed;
+    case DeviceProtocol::kTaskWriteSleep:
+      return cmd::kItemSleep;
+    default:
+      return 0;
+  }
+}
+
+std::wstring VersionLabel(int textId, const std::wstring& version) {
+  return plat::FormatW(L"%s: %s", plat::LanText(textId).c_str(), version.c_str());
+}
+
+}  // namespace
+
+DeviceProtocol::DeviceProtocol(DeviceLink& link, DeviceView& view, SettingsStore& store)
+    : m_link(link), m_view(view), m_store(store) {}
+
+// ---- state ----
+
+std::wstring DeviceProtocol::MouseFirmwareVersion() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_mouse_firmware;
+}
+
+std::wstring DeviceProtocol::ReceiverFirmwareVersion() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_receiver_firmware;
+}
+
+std::array<std::uint8_t, 10> DeviceProtocol::RememberedStatus() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_status;
+}
+
+bool DeviceProtocol::HasLighting() const {
+  const DeviceCatalog* catalog = m_catalog.load();
+  return catalog == nullptr || catalog->HasLighting();
+}
+
+// ---- helpers ----
+
+bool DeviceProtocol::Send(Report& report, bool waitReply) {
+  return m_link.Manager().SendCommand(std::span<unsigned char, kReportLength>(report.data(), kReportLength), waitReply);
+}
+
+int DeviceProtocol::ActiveProfile() {
+  return m_store.GetActiveProfile();
+}
+
+int DeviceProtocol::ConfigInt(int profile, const std::wstring& key) {
+  return m_store.GetConfigInt(profile, key);
+}
+
+void DeviceProtocol::RefreshProfiles() {
+  const int profile = m_store.SetUpProfiles();
+  if (profile <= 0) return;
+  std::wstring name;
+  m_store.GetProfileName(profile, name);
+  m_view.SetCurrentProfile(profile, name);
+}
+
+void DeviceProtocol::RefreshPages() {
+  m_view.RefreshKeyPage();
+  m_view.RefreshMacroPage();
+  m_view.RefreshPerformancePage();
+  if (HasLighting()) m_view.RefreshLightingPage();
+}
+
+// ---- tasks ----
+
+void DeviceProtocol::RunDeviceTask(int code) {
+  switch (code) {
+    case kTaskInitialRead:
+      InitialRead();
+      return;
+    case kTaskAfterPlug:
+      ReadAfterRefresh(kAfterPlugMs, true);
+      return;
+    case kTaskAfterUnplug:
+      ReadAfterRefresh(kAfterUnplugMs, false);
+      return;
+    case kTaskAfterModelSwitch:
+      // The main window has run the device refresh already.
+      m_connection.store(0);
+      if (m_link.IsReachable()) {
+        RefreshProfiles();
+        m_view.RefreshPerformancePage();
+        ReadAllDeviceData();
+        RefreshPages();
+      }
+      return;
+    case kTaskWriteAll:
+      WriteAllSettings();
+      return;
+    case kTaskWriteMacros:
+      WriteMacroImage();
+      return;
+    case kTaskWriteKeys:
+      WriteKeyAssignments();
+      return;
+    case kTaskLighting:
+      return;  // the shipped models take no lighting command
+    case kTaskRestoreDefaults:
+      RestoreDefaults(m_reset_selector.load());
+      return;
+    case kTaskFactoryReset:
+      FactoryReset();
+      plat::Sleep(kWaitDialogPauseMs);
+      m_view.CloseWaitDialog();
+      plat::Sleep(kWaitDialogPauseMs);
+      return;
+    default:
+      if (const int item = ItemOfTask(code); item != 0) WriteSetting(item);
+      return;  // other codes have no body here
+  }
+}
+
+void DeviceProtocol::InitialRead() {
+  if (m_data_loaded.load() || !m_link.IsReachable()) return;
+  RefreshProfiles();
+  ReadAllDeviceData();
+  RefreshPages();
+  m_data_loaded.store(true);
+}
+
+void DeviceProtocol::ReadAfterRefresh(unsigned waitMs, bool thenInitialRead) {
+  plat::Sleep(waitMs);
+  m_connection.store(0);
+  m_link.SetDeviceState();
+  if (m_link.IsReachable()) {
+    RefreshProfiles();
+    ReadAllDeviceData();
+    RefreshPages();
+  }
+  if (thenInitialRead) InitialRead();
+}
+
+// ---- read status sequence ----
+
+bool DeviceProtocol::ReadAllDeviceData() {
+  Report reply{};
+  bool answered = false;
+  for (int attempt = 0; attempt < kStatusAttempts; ++attempt) {
+    reply = MakeCommand(cmd::kReadStatus);
+    // A report that does not echo the command (a late reply to something else) is no status.
+    answered = Send(reply, true) && IsReplyTo(reply, cmd::kReadStatus);
+    if (answered && reply[9] != 0 && reply[10] != 0) break;
+    if (attempt + 1 < kStatusAttempts) plat::Sleep(kStatusRetryMs);
+  }
+  if (!answered || (reply[9] == 0 && reply[10] == 0)) {
+    m_link.OnMouseNotReachable(m_connection.load());
+    return false;
+  }
+
+  const DeviceStatusBlock status = DeviceStatusBlock::Parse(reply);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::copy(reply.begin() + 5, reply.begin() + 15, m_status.begin());
+  }
+  m_connection.store(status.connection);
+  if (status.reachable == 0) {
+    m_link.OnMouseNotReachable(status.connection);
+    return false;
+  }
+
+  m_battery.store(status.battery);
+  m_charging.store(status.charging);
+  m_view.SetBattery(status.charging, status.battery);
+  m_view.SetDeviceBattery(m_link.GetDeviceType(), status.charging, status.battery);
+  const std::wstring mouseVersion = FirmwareVersionText(status.fw_major_minor, status.fw_patch);
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_mouse_firmware = mouseVersion;
+  }
+  m_view.SetMouseVersionLabel(VersionLabel(kMouseFirmwareText, mouseVersion));
+  m_view.SetReceiverVersionLabel(plat::LanText(kReceiverFirmwareText));
+
+  StoreStatus(status);
+  m_stage_shown.store(status.dpi_index);
+
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_receiver_firmware.clear();
+  }
+  Report receiver = MakeCommand(cmd::kReadReceiverVersion);
+  if (Send(receiver, true) && IsReplyTo(receiver, cmd::kReadReceiverVersion) && receiver[5] == 1) {
+    const std::wstring version = FirmwareVersionText(receiver[10], receiver[9]);
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_receiver_firmware = version;
+    }
+    m_view.SetReceiverVersionLabel(VersionLabel(kReceiverFirmwareText, version));
+  }
+  Report after = MakeCommand(cmd::kAfterReceiverVersion);
+  Send(after, true);
+  Report after2 = MakeCommand(cmd::kAfterReceiverVersion2);
+  Send(after2, true);
+
+  if (status.connection == kConnectionOtherKind) {
+    m_link.QueueDeviceTask(kTaskCheckMouseFirmwareAlt);
+    m_link.QueueDeviceTask(kTaskCheckReceiverFirmwareAlt);
+  } else {
+    m_link.QueueDeviceTask(kTaskCheckMouseFirmware);
+    m_link.QueueDeviceTask(kTaskCheckReceiverFirmware);
+  }
+  m_link.QueueDeviceTask(kTaskWriteMacros);
+  return true;
+}
+
+void DeviceProtocol::StoreStatus(const DeviceStatusBlock& s) {
+  const int profile = ActiveProfile();
+  if (profile <= 0) return;
+  for (int stage = 0; stage < kDpiStages; ++stage) {
+    m_store.SetConfigInt(profile, DpiValueKey(stage), s.dpi[static_cast<std::size_t>(stage)]);
+  }
+  m_store.SetConfigInt(profile, L"report_rate", s.report_rate);
+  m_store.SetConfigInt(profile, L"report_flag", s.report_flag);
+  m_store.SetConfigInt(profile, L"scroll_flag", s.scroll_flag);
+  m_store.SetConfigInt(profile, L"liftoff_height", s.liftoff_height);
+  m_store.SetConfigInt(profile, L"sensor_flag", s.sensor_flag);
+  m_store.SetConfigInt(profile, L"highspeed_mode", s.highspeed_mode);
+  m_store.SetConfigInt(profile, L"button_respondtime", s.button_respondtime);
+  m_store.SetConfigInt(profile, L"light_sleep", s.light_sleep);
+  m_store.SetConfigInt(profile, L"deep_sleep", s.deep_sleep);
+}
+
+// ---- writes ----
+
+bool DeviceProtocol::WriteSetting(int item) {
+  const int profile = ActiveProfile();
+  const std::optional<Report> report =
+      BuildSettingReport(item, [&](const std::wstring& key) { return ConfigInt(profile, key); });
+  if (!report) return false;
+  Report frame = *report;
+  return Send(frame, true);
+}
+
+void DeviceProtocol::WriteAllSettings() {
+  // The stage table first: item 0x01 carries one stage, so every other stage of the count is
+  // sent as the current one in turn and the real current stage comes last.  Otherwise only one
+  // stage of a newly chosen profile would reach the mouse and the next read would put the
+  // mouse's other stages over the stored ones.
+  const int profile = ActiveProfile();
+  const int count = ConfigInt(profile, L"dpi_count");
+  int current = ConfigInt(profile, L"dpi_index");
+  if (current < 0 || current >= kDpiStages) current = 0;
+  for (int stage = 0; stage < std::clamp(count, 0, kDpiStages); ++stage) {
+    if (stage == current) continue;
+    Report r = BuildDpiReport(count, stage, ConfigInt(profile, DpiValueKey(stage)));
+    Send(r, true);
+  }
+  WriteSetting(cmd::kItemDpi);
+  for (int item : {cmd::kItemReportRate, cmd::kItemSensor, cmd::kItemDebounce, cmd::kItemScroll, cmd::kItemLiftOff,
+                   cmd::kItemHighSpeed, cmd::kItemSleep}) {
+    WriteSetting(item);
+  }
+  WriteKeyAssignments();
+  if (HasLighting()) plat::Sleep(kAfterWriteAllWithLightingMs);
+}
+
+namespace {
+
+MacroImage BuildImage(SettingsStore& store) {
+  std::vector<MacroData> macros;
+  store.ListMacros(macros);
+  std::vector<std::vector<MacroItem>> events(std::min(macros.size(), MacroImage::kTableEntries));
+  for (std::size_t i = 0; i < events.size(); ++i) store.ListMacroItems(macros[i].macro_id, events[i]);
+  return MacroImage::Build(macros, events);
+}
+
+}  // namespace
+
+bool DeviceProtocol::WriteKeyAssignments() {
+  std::vector<KeyMacroData> assignments;
+  m_store.ListKeyMacros(ActiveProfile(), assignments);
+  // A button plays a macro by its place in the image, so the image decides which macros can
+  // be played.
+  std::vector<int> placed;
+  if (std::any_of(assignments.begin(), assignments.end(),
+                  [](const KeyMacroData& a) { return a.macro_type == static_cast<int>(KeyFunctionType::Macro); })) {
+    placed = BuildImage(m_store).PlacedIds();
+  }
+  Report report = BuildKeyAssignmentReport(assignments, placed);
+  return Send(report, true);
+}
+
+bool DeviceProtocol::WriteMacroImage() {
+  const MacroImage image = BuildImage(m_store);
+  bool all = true;
+  for (const MacroImage::Chunk& chunk : MacroImage::Chunks(image.Bytes().size())) {
+    Report report = BuildMacroChunk(image.Bytes(), chunk.offset, chunk.length);
+    if (!Send(report, true)) all = false;
+    plat::Sleep(kMacroChunkPauseMs);
+  }
+  return all;
+}
+
+void DeviceProtocol::RestoreDefaults(int selector) {
+  if (selector == kResetDpiPage) {
+    Report report = BuildRestoreReport(cmd::kRestoreDpiDefaults);
+    Send(report, false);
+  } else if (selector == kResetKeyPage || selector == kResetLightingPage) {
+    RefreshPages();
+  }
+}
+
+void DeviceProtocol::FactoryReset() {
+  Report report = BuildRestoreReport(cmd::kFactoryReset);
+  Send(report, false);
+  plat::Sleep(kFactoryResetWaitMs);
+  RefreshProfiles();
+  ReadAllDeviceData();
+  RefreshPages();
+}
+
+// ---- notifications ----
+
+void DeviceProtocol::CameOnline() {
+  m_link.SetCurDeviceType();
+  ReadAllDeviceData();
+  RefreshPages();
+  m_link.QueueDeviceTask(kTaskCheckMouseFirmware);
+}
+
+void DeviceProtocol::HandleNotification(const unsigned char* report, int devType) {
+  if (report == nullptr || report[1] != cmd::kNotification) return;
+  const int selected = m_link.GetDeviceType();
+  const bool fromSelected = selected != 0 && devType == selected;
+  const int value1 = report[6];
+  const int value2 = report[7];
+  switch (report[5]) {
+    case cmd::kEventOnline:
+    case cmd::kEventOnline2:
+      CameOnline();
+      return;
+    case cmd::kEventDpiStage: {
+      // A stage the mouse cannot have is no stage change.
+      if (!fromSelected || value1 == m_stage_shown.load() || value1 >= kDpiStages) return;
+      m_stage_shown.store(value1);
+      const int profile = ActiveProfile();
+      m_store.SetConfigInt(profile, L"dpi_index", value1);
+      m_view.ShowDpiStage(value1, ConfigInt(profile, DpiValueKey(value1)) / 50);
+      return;
+    }
+    case cmd::kEventBattery:
+      if (fromSelected && value1 != 0) {
+        if (!m_link.IsReachable()) CameOnline();
+        m_battery.store(value1);
+        m_charging.store(value2);
+        m_view.SetBattery(value2, value1);
+      }
+      if (fromSelected) {
+        m_view.SetDeviceBattery(devType, m_charging.load(), m_battery.load());
+      } else if (value1 != 0) {
+        // Another model's mouse: its own values, not the selected mouse's.
+        m_view.SetDeviceBattery(devType, value2, value1);
+      }
+      return;
+    case cmd::kEventHostAction:
+      if (fromSelected && value1 != 0 && IsHostExecuted(value1)) m_view.PerformHostAction(value1, value2);
+      return;
+    default:
+      return;
+  }
+}

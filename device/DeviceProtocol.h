@@ -1,0 +1,146 @@
+// The bodies of the device tasks and the handling of the mouse's notification reports: every
+// report the program sends and every reply it reads (see CommandFrame.h for the frame).  The
+// main window owns one, hands it to its DeviceLink (SetTaskRunner) and forwards the state it
+// keeps (reset selector, already-read mark).
+//
+// Settings are always stored first and then sent: a task body reads the stored values of the
+// active profile and builds the reports from them.  Everything here runs on the device worker
+// (or on the thread that drives the link in tests); the getters may be called from any thread.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+#include "device/CommandFrame.h"
+#include "device/DeviceCatalog.h"
+#include "device/DeviceLink.h"
+#include "device/DeviceStatusBlock.h"
+#include "device/DeviceTaskRunner.h"
+#include "device/DeviceView.h"
+#include "store/SettingsStore.h"
+
+class DeviceProtocol : public DeviceTaskRunner {
+ public:
+  // Task codes.
+  static constexpr int kTaskInitialRead = 1;
+  static constexpr int kTaskAfterPlug = 2;
+  static constexpr int kTaskAfterUnplug = 3;
+  static constexpr int kTaskAfterModelSwitch = 4;
+  static constexpr int kTaskWriteAll = 5;
+  static constexpr int kTaskWriteMacros = 6;
+  static constexpr int kTaskWriteKeys = 7;
+  static constexpr int kTaskLighting = 9;
+  static constexpr int kTaskWriteDpi = 10;
+  static constexpr int kTaskWriteReportRate = 11;
+  static constexpr int kTaskWriteSensor = 12;
+  static constexpr int kTaskWriteDebounce = 13;
+  static constexpr int kTaskWriteScroll = 14;
+  static constexpr int kTaskWriteLiftOff = 15;
+  static constexpr int kTaskWriteHighSpeed = 16;
+  static constexpr int kTaskWriteSleep = 17;
+  static constexpr int kTaskRestoreDefaults = 20;
+  static constexpr int kTaskFactoryReset = 21;
+  // Firmware checks queued after a read (their bodies belong to the update check).
+  static constexpr int kTaskCheckMouseFirmwareAlt = 26;
+  static constexpr int kTaskCheckMouseFirmware = 27;
+  static constexpr int kTaskCheckReceiverFirmwareAlt = 30;
+  static constexpr int kTaskCheckReceiverFirmware = 31;
+
+  // Reset selectors of task 20 (the main window's, set by the restore buttons).
+  static constexpr int kResetKeyPage = 1;
+  static constexpr int kResetDpiPage = 2;
+  static constexpr int kResetLightingPage = 4;
+
+  // Fixed waits of the protocol, in milliseconds.
+  static constexpr int kStatusAttempts = 5;
+  static constexpr unsigned kStatusRetryMs = 20;
+  static constexpr unsigned kAfterPlugMs = 1000;
+  static constexpr unsigned kAfterUnplugMs = 500;
+  static constexpr unsigned kAfterWriteAllWithLightingMs = 1000;
+  static constexpr unsigned kMacroChunkPauseMs = 10;
+  static constexpr unsigned kFactoryResetWaitMs = 3000;
+  static constexpr unsigned kWaitDialogPauseMs = 500;
+
+  // The initial versions the main window starts with.
+  static constexpr const wchar_t* kInitialMouseFirmware = L"1.0.10";
+
+  DeviceProtocol(DeviceLink& link, DeviceView& view, SettingsStore& store = SettingsStore::Instance());
+  DeviceProtocol(const DeviceProtocol&) = delete;
+  DeviceProtocol& operator=(const DeviceProtocol&) = delete;
+
+  // The catalog tells whether the selected model has a lighting page; without one it counts as
+  // having one.
+  void SetCatalog(const DeviceCatalog* catalog) { m_catalog.store(catalog); }
+
+  // DeviceTaskRunner.
+  void RunDeviceTask(int code) override;
+  // Only notification reports (byte 1 = 0xFA) are handled; link-state reports were applied by
+  // the poll that read them.  report holds 64 bytes.
+  void HandleNotification(const unsigned char* report, int devType) override;
+
+  // The read status sequence: status, receiver version, 06 10 and 06 11; stores the status in
+  // the active profile and queues the firmware checks and the macro image.  True when the status
+  // was read and the mouse is reachable.
+  bool ReadAllDeviceData();
+  // One setting item of 06 13 from the stored values (0x09: pairing).  True when the report
+  // went out; the reply is not looked at.
+  bool WriteSetting(int item);
+  // Task 5: items 0x01 (every stage of the stage table, the current one last), 0x02, 0x07,
+  // 0x0A, 0x05, 0x06, 0x08, 0x0B, then the key assignments.
+  void WriteAllSettings();
+  bool WriteKeyAssignments();
+  // The macro image in 59-byte chunks, 10 ms apart.  True when every chunk went out.
+  bool WriteMacroImage();
+  void RestoreDefaults(int selector);
+  // 06 0F 0xFF (no reply awaited), 3000 ms, then the profile set-up, a fresh read and the pages.
+  void FactoryReset();
+
+  // The main window's state kept here.
+  void SetResetSelector(int selector) { m_reset_selector.store(selector); }
+  int ResetSelector() const { return m_reset_selector.load(); }
+  bool DataLoaded() const { return m_data_loaded.load(); }
+  // The factory-reset action of the main window: the next task 1 reads again.
+  void ClearDataLoaded() { m_data_loaded.store(false); }
+  // The firmware versions of the last read ("1.0.10"; the receiver's is empty without one).
+  std::wstring MouseFirmwareVersion() const;
+  std::wstring ReceiverFirmwareVersion() const;
+  // The DPI stage the mouse reported last, its battery, the connection byte of the last read
+  // (0 when forgotten) and bytes 5..14 of the last status reply.
+  int StageShown() const { return m_stage_shown.load(); }
+  int BatteryLevel() const { return m_battery.load(); }
+  int Charging() const { return m_charging.load(); }
+  int ConnectionByte() const { return m_connection.load(); }
+  std::array<std::uint8_t, 10> RememberedStatus() const;
+
+ private:
+  bool Send(Report& report, bool waitReply);
+  int ActiveProfile();
+  int ConfigInt(int profile, const std::wstring& key);
+  void StoreStatus(const DeviceStatusBlock& status);
+  void RefreshProfiles();
+  void RefreshPages();
+  bool HasLighting() const;
+  void CameOnline();
+  void InitialRead();
+  void ReadAfterRefresh(unsigned waitMs, bool thenInitialRead);
+
+  DeviceLink& m_link;
+  DeviceView& m_view;
+  SettingsStore& m_store;
+  std::atomic<const DeviceCatalog*> m_catalog{nullptr};
+
+  std::atomic<int> m_reset_selector{0};
+  std::atomic<bool> m_data_loaded{false};
+  std::atomic<int> m_stage_shown{0};
+  std::atomic<int> m_battery{0};
+  std::atomic<int> m_charging{0};
+  std::atomic<int> m_connection{0};
+
+  mutable std::mutex m_lock;  // guards the texts and the status bytes
+  std::wstring m_mouse_firmware{kInitialMouseFirmware};
+  std::wstring m_receiver_firmware;
+  std::array<std::uint8_t, 10> m_status{};
+};
