@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cwchar>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/GdiInternal.h"
 
@@ -136,6 +137,24 @@ BOOL GetTextExtentPoint32W(HDC dc, const wchar_t* text, int count, SIZE* size) {
   const detail::TextBox box = TextEngine::Instance().Place(TextOf(text, count), font.spec, f, 0, 0, 0, 0);
   size->cx = PixelCeil(box.width);
   size->cy = PixelCeil(box.height);
+  return 1;
+}
+
+BOOL GetTextExtentExPointW(HDC dc, const wchar_t* text, int count, int maxExtent, INT* fit, INT* dx, SIZE* size) {
+  if (dc == nullptr || size == nullptr || count < 0 || (text == nullptr && count != 0)) return 0;
+  const GdiFont& font = SelectedFont(dc);
+  const std::wstring_view shown = TextOf(text, count);
+  const std::vector<double> stops = TextEngine::Instance().CaretStops(shown, font.spec, font.antialias);
+  int fitting = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const int end = static_cast<int>(std::lround(stops[i + 1]));
+    if (dx != nullptr) dx[i] = end;
+    if (end <= maxExtent && fitting == static_cast<int>(i)) ++fitting;
+  }
+  if (fit != nullptr) *fit = fitting;
+  SIZE extent;
+  if (!GetTextExtentPoint32W(dc, text, count, &extent)) return 0;
+  *size = extent;
   return 1;
 }
 

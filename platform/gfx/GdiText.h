@@ -42,6 +42,14 @@ inline BOOL GetTextExtentPoint32(HDC dc, const wchar_t* text, int count, SIZE* s
   return GetTextExtentPoint32W(dc, text, count, size);
 }
 
+// The extent of one line of text and, in dx (count values, may be null), the distance from its
+// start to the end of each character.  With fit non-null, *fit gets how many characters fit in
+// maxExtent pixels.
+BOOL GetTextExtentExPointW(HDC dc, const wchar_t* text, int count, int maxExtent, INT* fit, INT* dx, SIZE* size);
+inline BOOL GetTextExtentExPoint(HDC dc, const wchar_t* text, int count, int maxExtent, INT* fit, INT* dx, SIZE* size) {
+  return GetTextExtentExPointW(dc, text, count, maxExtent, fit, dx, size);
+}
+
 BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 inline BOOL GetTextMetrics(HDC dc, TEXTMETRICW* metrics) { return GetTextMetricsW(dc, metrics); }
 

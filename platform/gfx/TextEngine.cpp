@@ -341,6 +341,34 @@ TextBox TextEngine::Draw(cairo_t* cr, std::wstring_view text, const FontSpec& fo
   return box;
 }
 
+std::vector<double> TextEngine::CaretStops(std::wstring_view text, const FontSpec& font, bool antialias) {
+  std::vector<double> stops(text.size() + 1, 0.0);
+  if (text.empty()) return stops;
+  TextFormat format;
+  format.singleLine = true;
+  format.antialias = antialias;
+  std::lock_guard<std::mutex> hold(m_impl->lock);
+  PangoLayout* layout = m_impl->Layout(text, font, format, -1, -1);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  // Byte offsets of the characters in the UTF-8 text Pango holds (one code point per wchar_t;
+  // a value that is not a scalar became U+FFFD, three bytes).
+  int byte = 0;
+  double last = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    PangoRectangle pos;
+    pango_layout_index_to_pos(layout, byte, &pos);
+    const double x = static_cast<double>(std::min(pos.x, pos.x + pos.width) - logical.x) / PANGO_SCALE;
+    last = std::max(last, x);
+    stops[i] = last;
+    const auto c = static_cast<char32_t>(text[i]);
+    const bool scalar = c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
+    byte += !scalar ? 3 : c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  }
+  stops[text.size()] = std::max(last, static_cast<double>(logical.width) / PANGO_SCALE);
+  return stops;
+}
+
 FontMetrics TextEngine::Metrics(const FontSpec& font) {
   std::lock_guard<std::mutex> hold(m_impl->lock);
   for (const auto& [spec, value] : m_impl->metrics)

@@ -75,6 +75,11 @@ class TextEngine {
   TextBox Draw(cairo_t* cr, std::wstring_view text, const FontSpec& font, const TextFormat& format, double x, double y,
                double width, double height);
 
+  // The x offset of every character boundary of one line of text laid out from x = 0 (single
+  // line, no wrap): element i is the leading edge of character i, the last element the line's
+  // width; text.size() + 1 values, never decreasing.
+  std::vector<double> CaretStops(std::wstring_view text, const FontSpec& font, bool antialias);
+
   FontMetrics Metrics(const FontSpec& font);
   // The em size that gives a cell (ascent + descent) of cellHeight pixels for this face.
   double EmSizeForCellHeight(const FontSpec& font, double cellHeight);

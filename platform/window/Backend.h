@@ -45,6 +45,12 @@ class WindowBackend {
   virtual void CursorChanged(int /*idcNumber*/) {}
   virtual void CursorMoved(POINT /*screen*/) {}
   virtual void TextInputArea(HWND /*hwnd*/, const RECT& /*screenRect*/) {}
+  // Text input and the input method are wanted (a window of ours took them) or no longer.
+  virtual void TextInputWanted(HWND /*hwnd*/, bool /*on*/) {}
+  // The desktop's clipboard, shared with other programs.  Write: false when the backend has
+  // none; Read: false when it has none or cannot read it from the calling thread.
+  virtual bool WriteClipboardText(const std::wstring& /*text*/) { return false; }
+  virtual bool ReadClipboardText(std::wstring* /*text*/) { return false; }
 
   // The event loop of the thread the backend runs on.  ServesThread: that thread waits in
   // WaitEvents instead of on its queue's condition.  PumpEvents turns pending native events

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/TextConvert.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Focus.h"
 #include "platform/window/Ime.h"
@@ -36,6 +37,7 @@ struct InputState {
   bool composing = false;
   std::wstring composition;
   int compositionCursor = 0;
+  HWND textInput = nullptr;  // the window that asked for text input (BeginTextInput)
 };
 
 InputState& In() {
@@ -170,6 +172,7 @@ void HoverDue(HWND hwnd) {
 
 void ForgetWindowInput(HWND hwnd) {
   bool release = false;
+  bool endText = false;
   {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -181,6 +184,7 @@ void ForgetWindowInput(HWND hwnd) {
     if (in.over == hwnd) in.over = nullptr;
     if (in.lastDownHwnd == hwnd) in.lastDownHwnd = nullptr;
     if (in.moving == hwnd) in.moving = nullptr;
+    if (in.textInput == hwnd) endText = true;
     if (s.capture == hwnd) {
       Window* w = FindLocked(hwnd);
       if (w != nullptr && !w->destroying) {
@@ -191,6 +195,7 @@ void ForgetWindowInput(HWND hwnd) {
     }
   }
   if (release) ReleaseCapture();
+  if (endText) EndTextInput(hwnd);
 }
 
 void BeginMoveLoop(HWND hwnd) {
@@ -657,9 +662,13 @@ LONG_PTR ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD
   auto& s = State();
   std::lock_guard<std::mutex> guard(s.lock);
   auto& in = In();
-  if (index == GCS_CURSORPOS) return in.compositionCursor;
+  const std::u16string units = ToUtf16(in.composition);
+  if (index == GCS_CURSORPOS) {
+    // In UTF-16 units, as the text is handed out.
+    const auto before = std::wstring_view(in.composition).substr(0, static_cast<std::size_t>(in.compositionCursor));
+    return static_cast<LONG_PTR>(ToUtf16(before).size());
+  }
   if (index != GCS_COMPSTR) return 0;
-  const std::u16string units(in.composition.begin(), in.composition.end());
   const auto bytes = static_cast<DWORD>(units.size() * sizeof(char16_t));
   if (bufferBytes == 0 || buffer == nullptr) return bytes;
   const DWORD n = std::min(bytes, bufferBytes) & ~1u;
@@ -677,6 +686,37 @@ BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form) {
   OffsetRect(&area, o.x, o.y);
   if (WindowBackend* backend = CurrentBackend()) backend->TextInputArea(context->hwnd, area);
   return 1;
+}
+
+void BeginTextInput(HWND hwnd) {
+  if (!IsWindow(hwnd)) return;
+  {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    In().textInput = hwnd;
+  }
+  if (WindowBackend* backend = CurrentBackend()) backend->TextInputWanted(hwnd, true);
+}
+
+void EndTextInput(HWND hwnd) {
+  {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto& in = In();
+    if (in.textInput != hwnd) return;
+    in.textInput = nullptr;
+    // What the input method was composing is abandoned with the text input.
+    in.composing = false;
+    in.composition.clear();
+    in.compositionCursor = 0;
+  }
+  if (WindowBackend* backend = CurrentBackend()) backend->TextInputWanted(hwnd, false);
+}
+
+HWND GetTextInputWindow() {
+  auto& s = State();
+  std::lock_guard<std::mutex> guard(s.lock);
+  return In().textInput;
 }
 
 // Cursors.

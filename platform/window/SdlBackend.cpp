@@ -129,6 +129,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // Long compositions (a Chinese phrase) arrive whole instead of cut at 32 bytes.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     if (error != nullptr) *error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -137,7 +139,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
   backend->m_thread = GetCurrentThreadId();
   backend->m_wakeEvent = SDL_RegisterEvents(1);
   backend->RefreshScreen();
-  SDL_StartTextInput();
+  // SDL starts text input with the video subsystem; it is on only while an edit window has the
+  // keyboard focus (TextInputWanted).
+  SDL_StopTextInput();
   return backend;
 }
 
@@ -356,6 +360,39 @@ void SdlBackend::TextInputArea(HWND /*hwnd*/, const RECT& screenRect) {
   SDL_SetTextInputRect(&r);
 }
 
+void SdlBackend::TextInputWanted(HWND /*hwnd*/, bool on) {
+  if (GetCurrentThreadId() != m_thread) return;
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+bool SdlBackend::WriteClipboardText(const std::wstring& text) {
+  if (GetCurrentThreadId() == m_thread) return SDL_SetClipboardText(ToUtf8(text).c_str()) == 0;
+  // SDL's clipboard belongs to the thread that runs the video subsystem.  Until the text is
+  // there, reads take the program's own copy (which already holds it).
+  m_pendingClipboardWrites.fetch_add(1);
+  const BOOL posted = PostThreadTask(m_thread, [text] {
+    if (auto* sdl = dynamic_cast<SdlBackend*>(CurrentBackend())) {
+      SDL_SetClipboardText(ToUtf8(text).c_str());
+      sdl->m_pendingClipboardWrites.fetch_sub(1);
+    }
+  });
+  if (!posted) m_pendingClipboardWrites.fetch_sub(1);
+  return posted != 0;
+}
+
+bool SdlBackend::ReadClipboardText(std::wstring* text) {
+  if (GetCurrentThreadId() != m_thread || text == nullptr || m_pendingClipboardWrites.load() > 0) return false;
+  char* utf8 = SDL_GetClipboardText();
+  if (utf8 == nullptr) return false;
+  *text = FromUtf8(utf8);
+  SDL_free(utf8);
+  return true;
+}
+
 void SdlBackend::PumpEvents() {
   FlushPresents();
   SDL_PumpEvents();
@@ -494,6 +531,10 @@ void SdlBackend::Handle(const SDL_Event& e) {
     }
     case SDL_TEXTINPUT: RouteText(FromUtf8(e.text.text)); break;
     case SDL_TEXTEDITING: RouteComposition(FromUtf8(e.edit.text), e.edit.start); break;
+    case SDL_TEXTEDITING_EXT:
+      RouteComposition(FromUtf8(e.editExt.text), e.editExt.start);
+      SDL_free(e.editExt.text);
+      break;
     case SDL_DISPLAYEVENT: RefreshScreen(); break;
     default: break;
   }

@@ -16,6 +16,7 @@
 // a compositor.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,6 +57,11 @@ class SdlBackend : public WindowBackend {
   void CursorChanged(int idcNumber) override;
   void CursorMoved(POINT screen) override;
   void TextInputArea(HWND hwnd, const RECT& screenRect) override;
+  void TextInputWanted(HWND hwnd, bool on) override;
+  // SDL_SetClipboardText / SDL_GetClipboardText (the X11 CLIPBOARD selection).  Writes from
+  // another thread are handed to the backend's thread; reads are served on it only.
+  bool WriteClipboardText(const std::wstring& text) override;
+  bool ReadClipboardText(std::wstring* text) override;
 
   bool ServesThread(DWORD threadId) const override { return threadId == m_thread; }
   void PumpEvents() override;
@@ -81,6 +87,7 @@ class SdlBackend : public WindowBackend {
   std::map<int, SDL_Cursor*> m_cursors;
   bool m_syncing = false;  // applying a change that came from the desktop
   bool m_focusLost = false;
+  std::atomic<int> m_pendingClipboardWrites{0};
   mutable std::mutex m_screenLock;
   ScreenInfo m_screen;
 };

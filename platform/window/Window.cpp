@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "platform/os/TextConvert.h"
+#include "platform/window/Edit.h"
 #include "platform/window/Focus.h"
 #include "platform/window/Input.h"
 #include "platform/window/Paint.h"
@@ -23,8 +24,27 @@ void SetLastError(DWORD code) { t_lastError = code; }
 
 namespace detail {
 
+namespace {
+
+// The system classes that exist before the program registers any of its own.
+void AddSystemClasses(WindowState& s) {
+  auto edit = std::make_shared<WindowClass>();
+  edit->name = WC_EDITW;
+  edit->style = CS_DBLCLKS;
+  edit->proc = EditWndProc;
+  edit->cursor = LoadCursorW(nullptr, IDC_IBEAM);
+  edit->atom = s.nextAtom++;
+  s.classes.push_back(std::move(edit));
+}
+
+}  // namespace
+
 WindowState& State() {
-  static WindowState* state = new WindowState();  // lives to the end of the process
+  static WindowState* state = [] {
+    auto* created = new WindowState();  // lives to the end of the process
+    AddSystemClasses(*created);
+    return created;
+  }();
   return *state;
 }
 

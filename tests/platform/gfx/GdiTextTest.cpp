@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/Gdi.h"
 #include "tests/support/PixelTestSupport.h"
@@ -125,6 +127,35 @@ TEST(GdiText, CalcRectMeasuresWithoutDrawing) {
   EXPECT_LE(Width(wrapped), 90);
   EXPECT_EQ(Height(wrapped), wrappedHeight);
   EXPECT_EQ(DrawTextW(canvas.Dc(), nullptr, -1, &wrapped, DT_CALCRECT), 0);
+}
+
+TEST(GdiText, PartialExtentsGrowPerCharacterAndEndAtTheWholeWidth) {
+  TextCanvas canvas(200, 40);
+  for (const std::wstring text : {L"Wide mix", L"中文 and 英文", L"a\U0001F600b"}) {
+    const int n = static_cast<int>(text.size());
+    std::vector<INT> dx(text.size());
+    SIZE size, whole;
+    INT fit = -1;
+    ASSERT_NE(GetTextExtentExPointW(canvas.Dc(), text.c_str(), n, 40, &fit, dx.data(), &size), 0);
+    ASSERT_NE(GetTextExtentPoint32W(canvas.Dc(), text.c_str(), n, &whole), 0);
+    EXPECT_EQ(size.cx, whole.cx);
+    for (int i = 0; i < n; ++i) {
+      SIZE prefix;
+      GetTextExtentPoint32W(canvas.Dc(), text.c_str(), i + 1, &prefix);
+      EXPECT_NEAR(dx[static_cast<std::size_t>(i)], prefix.cx, 2) << i;
+      if (i > 0) {
+        EXPECT_GT(dx[static_cast<std::size_t>(i)], dx[static_cast<std::size_t>(i) - 1]) << i;
+      }
+    }
+    EXPECT_NEAR(dx.back(), whole.cx, 1);
+    // The characters that fit in 40 pixels are exactly those whose end is within it.
+    const auto within = std::count_if(dx.begin(), dx.end(), [](INT end) { return end <= 40; });
+    EXPECT_EQ(fit, within);
+  }
+  SIZE empty;
+  EXPECT_NE(GetTextExtentExPointW(canvas.Dc(), L"", 0, 0, nullptr, nullptr, &empty), 0);
+  EXPECT_EQ(empty.cx, 0);
+  EXPECT_EQ(GetTextExtentExPointW(nullptr, L"x", 1, 0, nullptr, nullptr, &empty), 0);
 }
 
 TEST(GdiText, PrefixUnderlinesUnlessNoPrefix) {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "platform/window/Clipboard.h"
+#include "platform/window/Ime.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/Window.h"
@@ -81,6 +83,36 @@ TEST(SdlBackendTest, BorderlessWindowPaintsAndReceivesAClick) {
   std::uint32_t shown = 0;
   ASSERT_TRUE(sdl->ReadShownPixel(w, 80, 60, &shown));
   EXPECT_EQ(shown & 0xFFFFFF, 0x2060C0u);
+  DestroyWindow(w);
+  ShutdownWindowBackend();
+}
+
+TEST(SdlBackendTest, TextInputOnlyWhileWantedAndTheClipboardIsTheDesktops) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    GTEST_SKIP() << "no display";
+  }
+  std::string error;
+  ASSERT_TRUE(InitWindowBackend(BackendKind::Sdl, &error)) << error;
+  WNDCLASSEXW cls;
+  cls.lpszClassName = L"SmokeText";
+  cls.lpfnWndProc = DefWindowProcW;
+  RegisterClassExW(&cls);
+  HWND w = CreateWindowExW(0, L"SmokeText", L"text", WS_POPUP | WS_VISIBLE, 40, 40, 160, 120, nullptr, nullptr, nullptr,
+                           nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(SDL_IsTextInputActive());  // not while no edit has the focus
+  BeginTextInput(w);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  EndTextInput(w);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+
+  SetClipboardText(L"配置 Profile 1");
+  char* shown = SDL_GetClipboardText();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_STREQ(shown, "配置 Profile 1");
+  SDL_free(shown);
+  ASSERT_EQ(SDL_SetClipboardText("from the desktop"), 0);
+  EXPECT_EQ(GetClipboardText(), L"from the desktop");
   DestroyWindow(w);
   ShutdownWindowBackend();
 }
