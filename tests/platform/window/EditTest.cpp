@@ -12,7 +12,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/Paint.h"
 #include "platform/window/VirtualKeys.h"
-#include "tests/platform/gfx/PixelTestSupport.h"
+#include "tests/support/PixelTestSupport.h"
 #include "tests/platform/window/HeadlessFixture.h"
 
 namespace window_test {
