@@ -358,6 +358,21 @@ void SendNcDestroyAndRemove(HWND hwnd) {
   }
 }
 
+// Takes the keyboard focus away when it is on hwnd or one of its child windows.
+void DropFocusInside(HWND hwnd) {
+  HWND focus = GetFocus();
+  bool inside = false;
+  {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    for (Window* f = FindLocked(focus); f != nullptr; f = FindLocked(f->parent)) {
+      if (f->handle == hwnd) inside = true;
+      if ((f->style & WS_CHILD) == 0) break;
+    }
+  }
+  if (inside) SetFocus(nullptr);
+}
+
 }  // namespace
 
 ATOM RegisterClassExW(const WNDCLASSEXW* cls) {
@@ -605,17 +620,7 @@ BOOL DestroyWindow(HWND hwnd) {
   if (wasVisible && SetVisibleFlag(hwnd, false)) AfterVisibility(hwnd, false, false);
   ActivateOtherThan(hwnd);
   {
-    HWND focus = GetFocus();
-    bool inside = false;
-    {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
-      for (Window* f = FindLocked(focus); f != nullptr; f = FindLocked(f->parent)) {
-        if (f->handle == hwnd) inside = true;
-        if ((f->style & WS_CHILD) == 0) break;
-      }
-    }
-    if (inside) SetFocus(nullptr);
+    DropFocusInside(hwnd);
   }
   ForgetWindowInput(hwnd);
   SendDestroy(hwnd);
@@ -1130,17 +1135,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     if (!changed) return;
     if (!enable) {
       // A disabled window loses the focus and the capture.
-      HWND focus = GetFocus();
-      bool inside = false;
-      {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
-        for (Window* f = FindLocked(focus); f != nullptr; f = FindLocked(f->parent)) {
-          if (f->handle == hwnd) inside = true;
-          if ((f->style & WS_CHILD) == 0) break;
-        }
-      }
-      if (inside) SetFocus(nullptr);
+      DropFocusInside(hwnd);
       if (GetCapture() == hwnd) ReleaseCapture();
     }
     CallProc(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
