@@ -33,7 +33,7 @@ const Row kRows[] = {
     {L"CRadioButton", WP, false},   {L"CSelectButton", WP, false},  {L"CColorButton", WP, false},
     {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, false},
     {L"CIconButton", WP, false},    {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
-    {L"MEdit", WP, false},          {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
+    {L"MEdit", WP, true},           {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
     {L"MComboBox", WP, false},      {L"MTabCtrl", WP, false},       {L"MTabLayout", WP, false},
     {L"MListBox", WP, false},       {L"DListBox", WP, false},       {L"MPalette", WP, false},
     {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
