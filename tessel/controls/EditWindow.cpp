@@ -195,13 +195,23 @@ plat::LRESULT EditWindow::Proc(plat::HWND hwnd, plat::UINT msg, plat::WPARAM wPa
       if (self->m_shown && self->m_owner != nullptr) self->m_owner->OnEditFocusLost(*self);
       return r;
     }
-    case plat::WM_KEYDOWN:
-      if ((wParam == plat::VK_RETURN || wParam == plat::VK_ESCAPE) && (self->m_style & plat::ES_MULTILINE) == 0 &&
-          self->m_owner != nullptr && self->m_owner->OnEditKey(*self, static_cast<unsigned>(wParam))) {
+    case plat::WM_KEYDOWN: {
+      const bool singleLine = (self->m_style & plat::ES_MULTILINE) == 0;
+      const bool offered =
+          wParam == plat::VK_SPACE || (singleLine && (wParam == plat::VK_RETURN || wParam == plat::VK_ESCAPE));
+      if (offered && self->m_owner != nullptr && self->m_owner->OnEditKey(*self, static_cast<unsigned>(wParam))) {
+        // The character the key makes is the owner's too.
+        self->m_swallowChar = wParam == plat::VK_SPACE ? L' ' : 0;
         return 0;
       }
       break;
+    }
     case plat::WM_CHAR:
+      if (self->m_swallowChar != 0 && wParam == static_cast<plat::WPARAM>(self->m_swallowChar)) {
+        self->m_swallowChar = 0;
+        return 0;
+      }
+      self->m_swallowChar = 0;
       // A single-line field has no use for Enter and Escape characters.
       if ((wParam == L'\r' || wParam == 27) && (self->m_style & plat::ES_MULTILINE) == 0) return 0;
       break;

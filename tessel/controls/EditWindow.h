@@ -8,7 +8,8 @@
 //   OnEditChanged   the text changed by the user (the EN_CHANGE the window reflects back to the
 //                   edit as WM_COMMAND + 0x2000); changes made by Show and SetText are quiet;
 //   OnEditFocusLost the editor lost the keyboard focus while shown (not when Hide moved it);
-//   OnEditKey       Enter or Escape in a single-line editor (1 = taken).
+//   OnEditKey       Space, and Enter or Escape in a single-line editor (1 = taken: the key and
+//                   its character do nothing else).
 // Its colours answer the reflected WM_CTLCOLOREDIT/WM_CTLCOLORSTATIC.  The caret blinks on the
 // edit's own timer 6553.
 //
@@ -99,6 +100,7 @@ class EditWindow {
   int m_leftMargin = 0;
   int m_rightMargin = 0;
   int m_quiet = 0;
+  wchar_t m_swallowChar = 0;
   gfx::HFONT m_font = nullptr;
   gfx::HBRUSH m_brush = nullptr;
   plat::COLORREF m_textColor = 0xFFFFFF;

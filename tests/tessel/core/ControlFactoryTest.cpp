@@ -43,8 +43,8 @@ const Row kRows[] = {
     {L"MacroList", P, false},       {L"CRecordList", P, false},     {L"DPIControl", P, false},
     {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, false},    {L"MouseCtrl", P, false},
     {L"ColorButtonEx", P, false},   {L"MComboBox2", P, false},      {L"MButton2", P, false},
-    {L"MButton3", P, false},        {L"PaletteBar", P, false},      {L"NumberEdit", P, false},
-    {L"NumberEdit2", P, false},     {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
+    {L"MButton3", P, false},        {L"PaletteBar", P, false},      {L"NumberEdit", P, true},
+    {L"NumberEdit2", P, true},      {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
     {L"CRoundArea", WP, false},     {L"KeyFuncValue", P, false},
 };
 
