@@ -35,7 +35,7 @@ const Row kRows[] = {
     {L"CIconButton", WP, false},    {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
     {L"MEdit", WP, true},           {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
     {L"MComboBox", WP, true},       {L"MTabCtrl", WP, false},       {L"MTabLayout", WP, false},
-    {L"MListBox", WP, false},       {L"DListBox", WP, true},        {L"MPalette", WP, false},
+    {L"MListBox", WP, true},        {L"DListBox", WP, true},        {L"MPalette", WP, false},
     {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
     {L"CComboBoxList", W, true},    {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
     {L"CDeviceState", W, false},    {L"BatteryCtrl", W, false},     {L"CDeviceList", WP, false},
