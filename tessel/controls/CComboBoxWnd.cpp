@@ -53,6 +53,11 @@ long CComboBoxWnd::OnMessage(unsigned id, unsigned code, unsigned wParam, long) 
   return 1;
 }
 
+int CComboBoxWnd::OnNcActivate(int active) {
+  if (!active && m_hWnd != nullptr && m_onDeactivate) m_onDeactivate();
+  return MPopupWnd::OnNcActivate(active);
+}
+
 int CComboBoxWnd::PostNcDestroy() {
   m_list = nullptr;
   return 0;

@@ -4,6 +4,7 @@
 // popup closes; like every popup it also closes when it loses the activation.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "tessel/controls/CComboBoxList.h"
@@ -22,6 +23,8 @@ class CComboBoxWnd : public MPopupWnd {
   void SetContent(std::vector<CComboBoxList::Item> items, int curSel, int itemHeight, const CComboBoxList::Look& look);
   void SetBackImage(const CString& file) { m_backImage = file; }
   CComboBoxList* GetList() { return m_list; }
+  // Called when the window loses the activation (and so closes).
+  void SetOnDeactivate(std::function<void()> callback) { m_onDeactivate = std::move(callback); }
 
   // Opens at rect (screen coordinates) for the owner window; false when it cannot be created.
   bool Open(HWND owner, CRect rect);
@@ -30,6 +33,7 @@ class CComboBoxWnd : public MPopupWnd {
   void InitUI(CRect client) override;
   void UISize(CRect client) override;
   long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
+  int OnNcActivate(int active) override;
   int PostNcDestroy() override;
 
  private:
@@ -39,6 +43,7 @@ class CComboBoxWnd : public MPopupWnd {
   CComboBoxList::Look m_look;
   CString m_backImage;
   CComboBoxList* m_list = nullptr;
+  std::function<void()> m_onDeactivate;
 };
 
 }  // namespace Tessel

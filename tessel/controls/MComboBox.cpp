@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/os/Clock.h"
+#include "platform/window/Input.h"
 #include "platform/window/Screen.h"
 #include "platform/window/VirtualKeys.h"
 #include "tessel/core/ControlFactory.h"
@@ -167,7 +169,11 @@ void MComboBox::ShowDropDown() {
       above.y - height >= work.top) {
     rect = CRect(above.x, above.y - height, above.x + m_rect.Width(), above.y);
   }
-  if (!m_popup) m_popup = std::make_unique<CComboBoxWnd>();
+  if (!m_popup) {
+    m_popup = std::make_unique<CComboBoxWnd>();
+    m_popup->SetOnDeactivate([this] { OnPopupDeactivated(); });
+  }
+  m_closedOverField = 0;
   m_popup->SetParent(this);
   m_popup->SetBackImage(m_backImage);
   CComboBoxList::Look look = m_look;
@@ -182,6 +188,17 @@ void MComboBox::ShowDropDown() {
 
 void MComboBox::CloseDropDown() {
   if (IsDropped()) m_popup->CloseWindow();
+  Redraw();
+}
+
+void MComboBox::OnPopupDeactivated() {
+  HWND owner = m_manager != nullptr ? m_manager->GetPaintWnd() : nullptr;
+  plat::POINT cursor{};
+  if (owner == nullptr || !plat::GetCursorPos(&cursor)) return;
+  plat::ScreenToClient(owner, &cursor);
+  m_closedOverField = m_rect.PtInRect(CPoint(cursor.x, cursor.y)) ? 1 : 0;
+  m_closedAt = plat::CurrentClock().Now();
+  m_pressed = 0;
   Redraw();
 }
 
@@ -253,9 +270,14 @@ int MComboBox::OnControlMouseMove(unsigned, CPoint pt) {
 int MComboBox::OnControlLButtonDown(unsigned, CPoint pt) {
   if (!m_enabled || !m_rect.PtInRect(pt)) return 0;
   if (IsDropped()) {
-    // The press that takes the activation from the open popup closes it.
     CloseDropDown();
     return 1;
+  }
+  // The press that took the activation from the open popup has closed it already: it does not
+  // open it again.
+  if (m_closedOverField) {
+    m_closedOverField = 0;
+    if (plat::CurrentClock().Now() - m_closedAt < std::chrono::milliseconds(500)) return 1;
   }
   m_pressed = 1;
   ShowDropDown();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/os/Clock.h"
 #include "tessel/controls/CComboBoxList.h"
 #include "tessel/controls/CComboBoxWnd.h"
 #include "tessel/core/MControlFont.h"
@@ -75,6 +76,9 @@ class MComboBox : public MControlFont {
   // The popup chose index: select it and tell the owner.
   virtual void OnChoose(int index);
   void Redraw();
+  // The popup lost the activation (it is closing): remembers whether that came with the cursor
+  // over the field, so the press that caused it does not open the popup again.
+  void OnPopupDeactivated();
 
   std::recursive_mutex m_itemsLock;
   std::vector<CComboBoxList::Item> m_items;
@@ -85,6 +89,8 @@ class MComboBox : public MControlFont {
   int m_showCount = kDefaultShowCount;
   CString m_backImage;
   CComboBoxList::Look m_look;
+  int m_closedOverField = 0;
+  plat::Clock::time_point m_closedAt{};
   std::unique_ptr<CComboBoxWnd> m_popup;
 };
 

@@ -151,3 +151,24 @@ TEST_F(MComboBoxTest, ComboBoxTwoHasItsClassNameAndCheck) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MComboBoxTest, AClickOnTheOpenFieldClosesItAndTheWindowMayGoWhileItIsOpen) {
+  auto dialog = Make();
+  ClickAt(dialog->GetSafeHwnd(), CPoint(100, 35));
+  ASSERT_NE(PopupHwnd(), nullptr);
+  Advance(1000);
+  ClickAt(dialog->GetSafeHwnd(), CPoint(100, 35));
+  EXPECT_EQ(PopupHwnd(), nullptr);
+  EXPECT_TRUE(dialog->Notes(NOTIFY_CLICKED).empty());
+  Advance(1000);
+  ClickAt(dialog->GetSafeHwnd(), CPoint(100, 35));
+  ASSERT_NE(PopupHwnd(), nullptr);
+  dialog->DestroyWindow();
+  Pump();
+  dialog.reset();
+  EXPECT_EQ(PopupHwnd(), nullptr);
+}
+
+}  // namespace

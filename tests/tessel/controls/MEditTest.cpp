@@ -157,3 +157,19 @@ TEST_F(MEditTest, TipTextShowsWhileEmptyAndTheFrameFollowsTheState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window goes away while the editor is open: the field and its editor go with it quietly.
+TEST_F(MEditTest, ClosingTheWindowWithTheEditorOpenIsQuiet) {
+  auto dialog = Make(L"abc");
+  ClickAt(dialog->GetSafeHwnd(), CPoint(60, 35));
+  ASSERT_TRUE(m_edit->IsEditShown());
+  plat::HWND editor = m_edit->GetEditWindow().GetHwnd();
+  dialog->DestroyWindow();
+  Pump();
+  EXPECT_FALSE(plat::IsWindow(editor));
+  dialog.reset();
+}
+
+}  // namespace
