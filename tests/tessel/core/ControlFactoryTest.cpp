@@ -28,7 +28,7 @@ const Row kRows[] = {
     {L"CArea", WP, false},          {L"MText", WP, false},          {L"MPicture", WP, false},
     {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, false},
     {L"MProgress", WP, false},      {L"MSlider", WP, false},        {L"LightSlider", WP, false},
-    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, false},
+    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, true},
     {L"CImageButton", WP, false},   {L"CTextButton", WP, false},    {L"CCheckButton", WP, false},
     {L"CRadioButton", WP, false},   {L"CSelectButton", WP, false},  {L"CColorButton", WP, false},
     {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, false},
