@@ -32,10 +32,6 @@ MButton::MButton(MObject* parent, unsigned id, CRect rect, const wchar_t* title,
 
 MButton::~MButton() = default;
 
-const wchar_t* MButton::GetClassNameW() {
-  return L"MButton";
-}
-
 void MButton::SetControlEnabled(int enabled) {
   MControlFont::SetControlEnabled(enabled);
   m_state = m_enabled ? kNormal : kDisabled;

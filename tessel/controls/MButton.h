@@ -19,7 +19,6 @@ class MButton : public MControlFont {
   MButton(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible = 1, int enabled = 1);
   ~MButton() override;
 
-  const wchar_t* GetClassNameW() override;
   void DrawControl(HDC& hdc, CRect clip) override;
   void SetControlEnabled(int enabled) override;
   int OnControlMouseMove(unsigned flags, CPoint pt) override;
