@@ -25,16 +25,16 @@ struct Row {
 
 // Every name the factory accepts, with its forms.
 const Row kRows[] = {
-    {L"CArea", WP, false},          {L"MText", WP, false},          {L"MPicture", WP, false},
+    {L"CArea", WP, false},          {L"MText", WP, true},           {L"MPicture", WP, true},
     {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, false},
     {L"MProgress", WP, false},      {L"MSlider", WP, false},        {L"LightSlider", WP, false},
-    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, false},
-    {L"CImageButton", WP, false},   {L"CTextButton", WP, false},    {L"CCheckButton", WP, false},
-    {L"CRadioButton", WP, false},   {L"CSelectButton", WP, false},  {L"CColorButton", WP, false},
+    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, true},
+    {L"CImageButton", WP, true},    {L"CTextButton", WP, false},    {L"CCheckButton", WP, true},
+    {L"CRadioButton", WP, true},    {L"CSelectButton", WP, true},   {L"CColorButton", WP, true},
     {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, false},
-    {L"CIconButton", WP, false},    {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
+    {L"CIconButton", WP, true},     {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
     {L"MEdit", WP, false},          {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
-    {L"MComboBox", WP, false},      {L"MTabCtrl", WP, false},       {L"MTabLayout", WP, false},
+    {L"MComboBox", WP, false},      {L"MTabCtrl", WP, true},        {L"MTabLayout", WP, true},
     {L"MListBox", WP, false},       {L"DListBox", WP, false},       {L"MPalette", WP, false},
     {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
     {L"CComboBoxList", W, false},   {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
