@@ -3,7 +3,8 @@
 #include "platform/os/Language.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/WindowStyles.h"
-#include "tessel/core/MControlFont.h"
+#include "tessel/controls/MButton.h"
+#include "tessel/controls/MText.h"
 #include "tessel/core/Notifications.h"
 
 namespace {
@@ -18,8 +19,8 @@ constexpr int kFontSize = 16;
 // The colour of caption texts: white.
 constexpr std::uint32_t kCaptionColor = 0xFFFFFFFFu;
 
-Tessel::MControlFont* AsFont(Tessel::MControl* control) {
-  return dynamic_cast<Tessel::MControlFont*>(control);
+Tessel::MText* AsText(Tessel::MControl* control) {
+  return dynamic_cast<Tessel::MText*>(control);
 }
 
 }  // namespace
@@ -34,22 +35,23 @@ void CUIMessageBox::InitUI(CRect client) {
   SetLayeredWindow(1);
   const int left = client.left, right = client.right, bottom = client.bottom;
 
-  if (auto* title = AsFont(CreateControl(L"MText", kTitleId, CRect(20, 15, right - 20, 45), m_title.c_str()))) {
+  if (auto* title = AsText(CreateControl(L"MText", kTitleId, CRect(20, 15, right - 20, 45), m_title.c_str()))) {
     title->SetTitle(m_title.c_str());
     title->SetFontWidth(kFontSize);
     title->SetAlignment(1);
     title->SetTextColor(gfx::Color(kCaptionColor));
   }
-  if (auto* text = AsFont(CreateControl(L"MText", kTextId, CRect(20, 50, right - 20, bottom - 50), m_text.c_str()))) {
+  if (auto* text = AsText(CreateControl(L"MText", kTextId, CRect(20, 50, right - 20, bottom - 50), m_text.c_str()))) {
     text->SetTitle(m_text.c_str());
     text->SetFontWidth(kFontSize);
     text->SetAlignment(1, 4);
     text->SetTextColor(gfx::Color(0xFFFFFFFFu));
+    text->SetMultiLine(1);
   }
 
   auto button = [&](unsigned id, CRect rect, int textId) {
     const std::wstring label = plat::LanText(textId);
-    if (auto* b = AsFont(CreateControl(L"MButton", id, rect, label.c_str()))) {
+    if (auto* b = dynamic_cast<Tessel::MButton*>(CreateControl(L"MButton", id, rect, label.c_str()))) {
       b->SetImage(L"img_button.png", 4);
       b->SetFontWidth(kFontSize);
       b->SetTitle(label.c_str());
