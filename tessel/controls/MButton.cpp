@@ -57,7 +57,7 @@ int MButton::OnControlLButtonDown(unsigned, CPoint pt) {
   if (!m_enabled || !m_rect.PtInRect(pt)) return 0;
   ShowCursor(plat::IDC_HAND);
   ChangeState(kPressed);
-  SendMessageW(NOTIFY_PRESSED, 0, 0);
+  if (m_notifyPress) SendMessageW(NOTIFY_PRESSED, 0, 0);
   return 1;
 }
 
@@ -117,9 +117,11 @@ void MButton::DrawState(HDC& dc, int state, int slotX) {
     MRender::DrawImageFrame(g, m_image, CRect(slotX, 0, slotX + w, h), frame * m_frameWidth, 0, m_frameWidth,
                             m_frameHeight, m_corner);
   }
+  // Toggle variants keep checked frames after the four plain ones.
+  const int base = state % 4;
   CRect text = TitleRect(slotX);
-  if (state == kPressed) text.OffsetRect(1, 1);
-  DrawTitle(dc, text, state == kDisabled ? gfx::Color(kDisabledTextColor) : m_textColor);
+  if (base == kPressed) text.OffsetRect(1, 1);
+  DrawTitle(dc, text, base == kDisabled ? gfx::Color(kDisabledTextColor) : m_textColor);
 }
 
 void MButton::DrawControl(HDC& hdc, CRect) {

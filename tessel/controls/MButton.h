@@ -50,6 +50,8 @@ class MButton : public MControlFont {
   CRect TitleRect(int slotX) const;
 
   int m_state = kNormal;
+  // Whether a press sends NOTIFY_PRESSED (variants that only report clicks clear it).
+  int m_notifyPress = 1;
   std::unique_ptr<gfx::Image> m_icon;
   int m_iconWidth = 0;
   int m_iconHeight = 0;
