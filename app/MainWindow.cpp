@@ -1,0 +1,15 @@
+#include "app/MainWindow.h"
+
+#include "app/DeviceMainDlg.h"
+#include "tessel/core/Manager.h"
+
+void RunMainWindow(int showCommand) {
+  DeviceMainDlg dialog;
+  const std::wstring title = Tessel::Manager::GetDeviceName();
+  if (dialog.Create(nullptr, title.c_str(), DeviceMainDlg::kWindowStyle, 0,
+                    Tessel::CRect(0, 0, kLayoutWidth, kLayoutHeight)) == nullptr) {
+    return;
+  }
+  dialog.CenterWindow();
+  dialog.ShowModal(showCommand);
+}
