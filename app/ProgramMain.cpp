@@ -196,6 +196,11 @@ int RunDriver(const std::vector<std::string>& arguments) {
     }
     kind = *chosen;
   }
+  // The windows are drawn in software (Cairo) and handed to SDL as surfaces; presenting them
+  // through OpenGL would only load a GL driver (under a virtual X server Mesa's llvmpipe, about
+  // 100 MB resident and a quarter second).  The user's own setting wins.
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+
   // SDL would fall back to drivers without a desktop (the console's DRM); the program's windows
   // belong on an X11 or Wayland display.
   if (kind == plat::BackendKind::Sdl && !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {

@@ -59,8 +59,12 @@ void StartToFirstFrame(benchmark::State& state, const char* backend) {
   state.counters["rss_MB"] = rss;
 }
 
-void BM_StartToFirstFrameHeadless(benchmark::State& state) { StartToFirstFrame(state, "headless"); }
-void BM_StartToFirstFrameSdl(benchmark::State& state) { StartToFirstFrame(state, "sdl"); }
+void BM_StartToFirstFrameHeadless(benchmark::State& state) {
+  StartToFirstFrame(state, "headless");
+}
+void BM_StartToFirstFrameSdl(benchmark::State& state) {
+  StartToFirstFrame(state, "sdl");
+}
 
 BENCHMARK(BM_StartToFirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_StartToFirstFrameSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

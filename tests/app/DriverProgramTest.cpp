@@ -31,6 +31,7 @@ TEST(DriverProgram, HelpPrintsTheUsageAndSucceeds) {
   EXPECT_NE(child.Output().find("Usage: orvek-driver"), std::string::npos);
   EXPECT_NE(child.Output().find("--simulate"), std::string::npos);
   EXPECT_NE(child.Output().find("without hardware"), std::string::npos);
+  EXPECT_NE(child.Output().find("ORVEK_REPORT_READY"), std::string::npos);
   EXPECT_TRUE(child.Errors().empty()) << child.Errors();
 }
 
