@@ -25,16 +25,16 @@ struct Row {
 
 // Every name the factory accepts, with its forms.
 const Row kRows[] = {
-    {L"CArea", WP, false},          {L"MText", WP, false},          {L"MPicture", WP, false},
-    {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, false},
-    {L"MProgress", WP, false},      {L"MSlider", WP, false},        {L"LightSlider", WP, false},
-    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, false},
-    {L"CImageButton", WP, false},   {L"CTextButton", WP, false},    {L"CCheckButton", WP, false},
-    {L"CRadioButton", WP, false},   {L"CSelectButton", WP, false},  {L"CColorButton", WP, false},
-    {L"MSpinButton", WP, true},     {L"CSpinButton", WP, true},     {L"CSwitchButton", WP, false},
-    {L"CIconButton", WP, false},    {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
+    {L"CArea", WP, true},          {L"MText", WP, true},          {L"MPicture", WP, true},
+    {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, true},
+    {L"MProgress", WP, true},      {L"MSlider", WP, true},        {L"LightSlider", WP, true},
+    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, true},
+    {L"CImageButton", WP, true},   {L"CTextButton", WP, false},    {L"CCheckButton", WP, true},
+    {L"CRadioButton", WP, true},   {L"CSelectButton", WP, true},  {L"CColorButton", WP, true},
+    {L"MSpinButton", WP, true},     {L"CSpinButton", WP, true},     {L"CSwitchButton", WP, true},
+    {L"CIconButton", WP, true},    {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
     {L"MEdit", WP, true},           {L"MRichEdit", WP, true},       {L"MEditEx", WP, true},
-    {L"MComboBox", WP, true},       {L"MTabCtrl", WP, false},       {L"MTabLayout", WP, false},
+    {L"MComboBox", WP, true},       {L"MTabCtrl", WP, true},       {L"MTabLayout", WP, true},
     {L"MListBox", WP, true},        {L"DListBox", WP, true},        {L"MPalette", WP, false},
     {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
     {L"CComboBoxList", W, true},    {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
@@ -42,10 +42,10 @@ const Row kRows[] = {
     {L"CTabCtrl1", W, false},       {L"UpgradeButton", P, false},   {L"DownloadButton", P, false},
     {L"MacroList", P, false},       {L"CRecordList", P, false},     {L"DPIControl", P, false},
     {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, false},    {L"MouseCtrl", P, false},
-    {L"ColorButtonEx", P, false},   {L"MComboBox2", P, true},       {L"MButton2", P, false},
-    {L"MButton3", P, false},        {L"PaletteBar", P, false},      {L"NumberEdit", P, true},
+    {L"ColorButtonEx", P, false},   {L"MComboBox2", P, true},       {L"MButton2", P, true},
+    {L"MButton3", P, true},        {L"PaletteBar", P, false},      {L"NumberEdit", P, true},
     {L"NumberEdit2", P, true},      {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
-    {L"CRoundArea", WP, false},     {L"KeyFuncValue", P, false},
+    {L"CRoundArea", WP, true},     {L"KeyFuncValue", P, false},
 };
 
 class NullParent : public MObject {};

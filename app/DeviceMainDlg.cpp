@@ -1,0 +1,861 @@
+#include "app/DeviceMainDlg.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "app/MainWindowControls.h"
+#include "device/DeviceManager.h"
+#include "exchange/MacroFile.h"
+#include "keys/HostActionRunner.h"
+#include "platform/os/AppRegistry.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Format.h"
+#include "platform/os/Language.h"
+#include "platform/os/Shell.h"
+#include "platform/window/DeviceNotification.h"
+#include "platform/window/Focus.h"
+#include "platform/window/Icon.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Paint.h"
+#include "platform/window/ShowCommand.h"
+#include "store/ProfileNames.h"
+#include "store/SettingsStore.h"
+#include "tessel/core/MControlFont.h"
+#include "tessel/core/MRender.h"
+#include "tessel/core/Manager.h"
+
+using Tessel::CRect;
+using Tessel::MControl;
+using Tessel::MControlFont;
+
+namespace {
+
+// Control ids of the frame and the pages that the controller itself touches.
+constexpr unsigned kMousePicture = 31;
+constexpr unsigned kCaptionStrip = 32;
+constexpr unsigned kLogo = 34;
+constexpr unsigned kVersionLine = 37;
+constexpr unsigned kCloseButton = 39;
+constexpr unsigned kMinimizeButton = 40;
+constexpr unsigned kMaximizeButton = 41;
+constexpr unsigned kSettingsButton = 42;
+constexpr unsigned kBattery = 44;
+constexpr unsigned kDeviceState = 45;
+constexpr unsigned kProfileButton = 46;
+constexpr unsigned kTabColumn = 47;
+constexpr unsigned kTabs = 48;
+constexpr unsigned kHomePage = 49;
+constexpr unsigned kDeviceList = 57;
+constexpr unsigned kWaitingBackground = 58;
+constexpr unsigned kWaitingText = 59;
+constexpr unsigned kPairingButton = 60;
+constexpr unsigned kDpiStages = 103;
+constexpr unsigned kCharMapButton = 169;
+constexpr unsigned kMouseSettingsButton = 234;
+constexpr unsigned kMouseFirmwareButton = 241;
+constexpr unsigned kReceiverFirmwareButton = 245;
+constexpr unsigned kPairingButton2 = 248;
+constexpr unsigned kFactoryResetButton = 251;
+constexpr unsigned kMouseVersionText = 239;
+constexpr unsigned kReceiverVersionText = 243;
+
+constexpr int kHomeItem = 1;
+constexpr int kMacroItem = 4;
+
+constexpr int kTaskFirmwareCheckMouse = 28;
+constexpr int kTaskFirmwareCheckReceiver = 29;
+
+constexpr unsigned kCodeClicked = 2;
+constexpr unsigned kCodeRenameEnd = 29;
+
+// Texts.
+constexpr int kTextNoDeviceTitle = 576;
+constexpr int kTextNoDevice = 57;
+constexpr int kTextPairingTitle = 700;
+constexpr int kTextPairingAsk = 723;
+constexpr int kTextResetTitle = 570;
+constexpr int kTextResetAsk = 571;
+constexpr int kTextMouseFirmwareTitle = 551;
+constexpr int kTextReceiverFirmwareTitle = 552;
+constexpr int kTextNoNewerFirmware = 580;
+constexpr int kTextTrayExit = 12;
+
+bool IsOneOf(unsigned id, std::initializer_list<unsigned> ids) {
+  for (unsigned each : ids) {
+    if (each == id) return true;
+  }
+  return false;
+}
+
+void ShowControl(MControl* control, bool show) {
+  if (control != nullptr) control->SetVisible(show ? 1 : 0);
+}
+
+// The first program of the list that is installed.
+bool LaunchFirstOf(const std::function<bool(const std::wstring&, const std::wstring&)>& open,
+                   std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> programs) {
+  for (const auto& [program, parameters] : programs) {
+    if (!plat::FindProgramInPath(program).empty()) return open(program, parameters);
+  }
+  return false;
+}
+
+}  // namespace
+
+DeviceMainDlg::DeviceMainDlg() : DeviceMainDlg(Parts{}, Hooks{}) {}
+
+DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
+    : m_parts(std::move(parts)),
+      m_hooks(std::move(hooks)),
+      m_store(m_parts.store != nullptr ? *m_parts.store : SettingsStore::Instance()),
+      m_manager(m_parts.manager != nullptr ? *m_parts.manager : DeviceManager::Instance()),
+      m_catalog(CatalogOutputs{this, &m_manager, this}, m_parts.programFolder, m_parts.skinFolder),
+      m_link(*this, m_manager),
+      m_protocol(m_link, *this, m_store) {
+  m_link.SetCatalog(&m_catalog);
+  m_link.SetTaskRunner(&m_protocol);
+  m_protocol.SetCatalog(&m_catalog);
+  if (!m_hooks.endProcess) m_hooks.endProcess = [](int code) { std::_Exit(code); };
+  if (!m_hooks.shellOpen) {
+    m_hooks.shellOpen = [](const std::wstring& file, const std::wstring& parameters) {
+      return plat::ShellOpen(file, parameters);
+    };
+  }
+}
+
+DeviceMainDlg::~DeviceMainDlg() {
+  // The worker uses the protocol and this window: it ends before any member does.
+  m_link.StopWorker();
+  m_tray.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and shut-down
+
+int DeviceMainDlg::OnInitDialog() {
+  m_ui_thread = plat::GetCurrentThreadId();
+  MDialog::OnInitDialog();
+  const plat::HWND hwnd = GetSafeHwnd();
+  const std::wstring deviceName = Tessel::Manager::GetDeviceName();
+  if (hwnd != nullptr) plat::SetPropW(hwnd, deviceName.c_str(), reinterpret_cast<plat::HANDLE>(1));
+
+  if (m_parts.useTrayIcon) {
+    plat::TrayIconImage image;
+    const std::wstring skins = m_parts.skinFolder.empty() ? Tessel::GetSkinFolder() : m_parts.skinFolder;
+    if (plat::HICON icon = Tessel::MRender::LoadIconFromFile(skins + L"Cindral.ico")) {
+      plat::GetIconPixels(icon, &image.width, &image.height, &image.argb);
+      plat::DestroyIcon(icon);
+    }
+    m_tray = std::make_unique<plat::TrayIcon>();
+    // The icon's clicks arrive on the bus thread: they only post the tray callback.
+    m_tray->Add(deviceName.substr(0, 256), image, [hwnd](plat::UINT mouseMessage, int, int) {
+      plat::PostMessageW(hwnd, kMsgTrayCallback, kTrayIconId, static_cast<plat::LPARAM>(mouseMessage));
+    });
+  }
+  SetIcon(107);
+
+  m_catalog.LoadCatalog();
+  QueueDeviceTask(DeviceProtocol::kTaskInitialRead);
+  if (m_parts.startWorker) m_link.StartWorker();
+  SetMTimer(10);
+  m_software_location = L"software-upgrade/ORVEK/release/";
+  m_firmware_location = L"firmware-upgrade/orvek/kestrel/release/";
+  return 1;
+}
+
+void DeviceMainDlg::StopAndDestroy() {
+  if (!m_stopped) {
+    m_stopped = true;
+    m_link.StopWorker();
+    if (m_tray) m_tray->Remove();
+    m_catalog.Clear();
+  }
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
+
+int DeviceMainDlg::OnDestroy() {
+  if (!m_stopped) {
+    m_stopped = true;
+    m_link.StopWorker();
+    if (m_tray) m_tray->Remove();
+    m_catalog.Clear();
+  }
+  {
+    std::lock_guard<std::mutex> hold(m_ui_lock);
+    m_window_gone = true;
+    m_ui_work.clear();
+  }
+  return MDialog::OnDestroy();
+}
+
+void DeviceMainDlg::EndProgram() {
+  // The worker finishes the task it is running first, so no report or store write is cut off.
+  m_link.StopWorker();
+  if (m_tray) m_tray->Remove();
+  m_hooks.endProcess(0);
+}
+
+void DeviceMainDlg::OnTimer(unsigned) {}
+
+// ---------------------------------------------------------------------------------------------
+// Work carried to the UI thread
+
+bool DeviceMainDlg::OnUiThread() const {
+  return m_ui_thread == 0 || m_ui_thread == plat::GetCurrentThreadId();
+}
+
+void DeviceMainDlg::RunOnUiThread(std::function<void()> fn) {
+  if (OnUiThread()) {
+    DrainUiWork();  // what other threads posted earlier comes first
+    fn();
+    return;
+  }
+  bool post = false;
+  {
+    std::lock_guard<std::mutex> hold(m_ui_lock);
+    if (m_window_gone) return;
+    m_ui_work.push_back(std::move(fn));
+    if (!m_ui_posted) post = m_ui_posted = true;
+  }
+  if (post && !plat::PostMessageW(GetSafeHwnd(), kMsgRunUiWork, 0, 0)) {
+    std::lock_guard<std::mutex> hold(m_ui_lock);
+    m_ui_work.clear();
+    m_ui_posted = false;
+  }
+}
+
+void DeviceMainDlg::DrainUiWork() {
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard<std::mutex> hold(m_ui_lock);
+      if (m_ui_work.empty()) {
+        m_ui_posted = false;
+        return;
+      }
+      fn = std::move(m_ui_work.front());
+      m_ui_work.pop_front();
+    }
+    fn();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window messages
+
+long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
+  switch (msg) {
+    case kMsgRunUiWork:
+      DrainUiWork();
+      return 0;
+    case plat::WM_DEVICECHANGE:
+      return static_cast<long>(m_link.OnDeviceChange(wParam, lParam));
+    case plat::WM_COMMAND:
+      if ((wParam & 0xFFFF) == kCmdExit) {
+        EndProgram();
+        return 0;
+      }
+      if ((wParam & 0xFFFF) == kCmdSettings) {
+        if (m_hooks.openSettingsDialog) m_hooks.openSettingsDialog(GetSafeHwnd());
+        return 0;
+      }
+      break;
+    case kMsgTrayCallback:
+      OnTrayCallback(lParam);
+      return 0;
+    case kMsgExitRequest:
+      if (lParam == kExitRequestCode) EndProgram();
+      return 0;
+    case kMsgFirmwareCheckResult:
+      OnFirmwareCheckResult(wParam, lParam);
+      return 0;
+    case kMsgProfileResult:
+      OnProfileResult(wParam, lParam);
+      return 0;
+    case kMsgMacroMenu:
+      if (lParam == 101 || lParam == 102) RouteToPage(MainPage::Macro, kMsgMacroMenu, 0, wParam, lParam);
+      return 1;
+    case kMsgMacroEditor1:
+    case kMsgMacroEditor2:
+      return RouteToPage(MainPage::Macro, msg, 0, wParam, lParam);
+    case kMsgLanguageChanged:
+      ApplyLanguage();
+      break;
+    default:
+      break;
+  }
+  return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+void DeviceMainDlg::OnTrayCallback(long mouseMessage) {
+  const plat::HWND hwnd = GetSafeHwnd();
+  if (hwnd == nullptr) return;
+  if (mouseMessage == plat::WM_LBUTTONDOWN || mouseMessage == plat::WM_LBUTTONDBLCLK) {
+    plat::SetForegroundWindow(hwnd);
+    ShowWindow(plat::SW_SHOWNORMAL);
+    plat::UpdateWindow(hwnd);
+    plat::BringWindowToTop(hwnd);
+  } else if (mouseMessage == plat::WM_RBUTTONUP) {
+    if (m_hooks.trayMenu && m_hooks.trayMenu(hwnd, kCmdExit, plat::LanText(kTextTrayExit)) == kCmdExit) {
+      EndProgram();
+    }
+  }
+}
+
+void DeviceMainDlg::OnFirmwareCheckResult(unsigned which, long result) {
+  if (plat::FindWindowA("MWindow", "MessageBox") != nullptr) return;
+  if (which != 2 && which != 3) return;
+  if (result == 0) {
+    if (m_hooks.messageBox) {
+      m_hooks.messageBox(GetSafeHwnd(),
+                         plat::LanText(which == 2 ? kTextMouseFirmwareTitle : kTextReceiverFirmwareTitle),
+                         plat::LanText(kTextNoNewerFirmware), 0);
+    }
+  } else if (result == 200) {
+    if (m_hooks.startFirmwareFlash) m_hooks.startFirmwareFlash(GetSafeHwnd(), static_cast<int>(which));
+  }
+}
+
+void DeviceMainDlg::OnProfileResult(unsigned action, long profile) {
+  switch (action) {
+    case 0: {
+      m_profile_id = static_cast<int>(profile);
+      m_store.SetActiveProfile(m_profile_id);
+      std::wstring name;
+      m_store.GetProfileName(m_profile_id, name);
+      SetProfileButtonTitle(LocalizeProfileName(name, plat::CurrentLanguage.load()));
+      QueueDeviceTask(DeviceProtocol::kTaskWriteAll);
+      break;
+    }
+    case 1:
+    case 2: {
+      if (!m_hooks.chooseProfileFile) break;
+      const std::wstring path = m_hooks.chooseProfileFile(GetSafeHwnd(), action == 2);
+      if (path.empty()) break;
+      if (action == 1) {
+        ImportProfileFile(path);
+      } else {
+        ExportProfileFile(path);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+ProfileFile::Model DeviceMainDlg::CurrentFileModel() const {
+  ProfileFile::Model model;
+  model.dev_type = GetDeviceType();
+  model.has_lighting = m_catalog.HasLighting();
+  for (const DefaultKeyAssignment& key : m_catalog.DefaultKeys()) model.key_codes.push_back(key.key_code);
+  return model;
+}
+
+bool DeviceMainDlg::ImportProfileFile(const std::wstring& path) {
+  const ProfileFile file(m_store, CurrentFileModel());
+  if (!file.Import(m_profile_id, path, *this)) return false;
+  RefreshKeyPage();
+  RefreshMacroPage();
+  RefreshPerformancePage();
+  if (m_catalog.HasLighting()) RefreshLightingPage();
+  return true;
+}
+
+bool DeviceMainDlg::ExportProfileFile(const std::wstring& path) {
+  std::wstring name;
+  m_store.GetProfileName(m_profile_id, name);
+  const ProfileFile file(m_store, CurrentFileModel());
+  return file.Export(m_profile_id, LocalizeProfileName(name, plat::CurrentLanguage.load()), path);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Control notifications
+
+void DeviceMainDlg::SetPageHandler(MainPage page, MainPageHandler* handler) {
+  if (handler == nullptr) {
+    m_pages.erase(page);
+  } else {
+    m_pages[page] = handler;
+  }
+}
+
+long DeviceMainDlg::RouteToPage(MainPage page, unsigned id, unsigned code, unsigned wParam, long lParam) {
+  const auto found = m_pages.find(page);
+  if (found == m_pages.end()) return 0;
+  return found->second->OnControlMessage(id, code, wParam, lParam);
+}
+
+long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) {
+  // Controls that hand every notification code to their page.
+  if (id == kTabs) {
+    OnTabNotify(wParam);
+    return 1;
+  }
+  if (IsOneOf(id, {77, 94})) return RouteToPage(MainPage::Key, id, code, wParam, lParam);
+  if (IsOneOf(id, {103, 104, 231})) return RouteToPage(MainPage::Performance, id, code, wParam, lParam);
+  if (IsOneOf(id, {119, 144, 152, 153})) return RouteToPage(MainPage::Macro, id, code, wParam, lParam);
+  if (id == 131) return code == kCodeRenameEnd ? RouteToPage(MainPage::Macro, id, code, wParam, lParam) : 0;
+  if (IsOneOf(id, {162, 168})) return RouteToPage(MainPage::Text, id, code, wParam, lParam);
+  if (IsOneOf(id, {204, 205, 206})) return RouteToPage(MainPage::Lighting, id, code, wParam, lParam);
+
+  // The others react to a click only.
+  const bool clicked = code == kCodeClicked;
+  switch (id) {
+    case kCloseButton:
+      if (clicked) OnCloseButton();
+      return clicked ? 1 : 0;
+    case kMinimizeButton:
+      if (clicked) OnMinimize();
+      return clicked ? 1 : 0;
+    case kMaximizeButton:
+      if (clicked) OnMaximizeButton();
+      return clicked ? 1 : 0;
+    case kSettingsButton:
+      if (clicked && m_hooks.openSettingsDialog) m_hooks.openSettingsDialog(GetSafeHwnd());
+      return clicked ? 1 : 0;
+    case kProfileButton:
+      if (clicked) OnProfileButton();
+      return clicked ? 1 : 0;
+    case kDeviceList:
+      if (clicked) OnDeviceSelected();
+      return clicked ? 1 : 0;
+    case kPairingButton:
+    case kPairingButton2:
+      if (clicked) OnPairing();
+      return clicked ? 1 : 0;
+    case 88:
+      if (clicked) {
+        const auto tabs = MainWindowTabs();
+        for (std::size_t i = 0; i < tabs.size(); ++i) {
+          if (tabs[i].item == kMacroItem) SelectTabIndex(static_cast<int>(i));
+        }
+      }
+      return clicked ? 1 : 0;
+    case 78:
+    case 79:
+    case 80:
+    case 81:
+      return clicked ? 1 : 0;
+    case kCharMapButton:
+      if (clicked) {
+        LaunchFirstOf(m_hooks.shellOpen, {{L"gucharmap", L""}, {L"gnome-characters", L""}, {L"kcharselect", L""}});
+      }
+      return clicked ? 1 : 0;
+    case kMouseSettingsButton:
+      if (clicked) {
+        LaunchFirstOf(
+            m_hooks.shellOpen,
+            {{L"gnome-control-center", L"mouse"}, {L"systemsettings", L"kcm_mouse"}, {L"xfce4-mouse-settings", L""}});
+      }
+      return clicked ? 1 : 0;
+    case kMouseFirmwareButton:
+      if (clicked) m_link.QueueDeviceTaskIfIdle(kTaskFirmwareCheckMouse);
+      return clicked ? 1 : 0;
+    case kReceiverFirmwareButton:
+      if (clicked) m_link.QueueDeviceTaskIfIdle(kTaskFirmwareCheckReceiver);
+      return clicked ? 1 : 0;
+    case kFactoryResetButton:
+      if (clicked) OnFactoryReset();
+      return clicked ? 1 : 0;
+    default:
+      break;
+  }
+  if (!clicked) return 0;
+  if (IsOneOf(id, {69, 71, 75, 76, 82, 95})) return RouteToPage(MainPage::Key, id, code, wParam, lParam);
+  if (IsOneOf(id, {102, 105, 107, 111, 112, 213, 214, 218, 223, 224, 227, 254})) {
+    return RouteToPage(MainPage::Performance, id, code, wParam, lParam);
+  }
+  if (IsOneOf(id, {120, 121, 122, 133, 134, 138, 140, 141, 142, 148, 149, 150, 151, 155})) {
+    return RouteToPage(MainPage::Macro, id, code, wParam, lParam);
+  }
+  if (IsOneOf(id, {163, 164, 170, 171})) return RouteToPage(MainPage::Text, id, code, wParam, lParam);
+  if (IsOneOf(id, {178, 182, 184, 186, 188, 189, 190, 191, 192, 193, 194, 195, 197, 200})) {
+    return RouteToPage(MainPage::Lighting, id, code, wParam, lParam);
+  }
+  return 0;
+}
+
+void DeviceMainDlg::SelectTabIndex(int index) {
+  MControl* tabs = Control(kTabs);
+  if (!main_controls::SelectTab(tabs, index)) OnTabNotify(static_cast<unsigned>(index));
+}
+
+void DeviceMainDlg::OnTabNotify(unsigned index) {
+  if (m_in_tab_switch) return;
+  m_in_tab_switch = true;
+  const auto tabs = MainWindowTabs();
+  const int fallback = index < tabs.size() ? static_cast<int>(tabs[index].item) : 0;
+  const int item = main_controls::TabItemId(Control(kTabs), static_cast<int>(index), fallback);
+  if (m_current_tab == kHomeItem && !m_mouse_picture.empty()) ShowControl(Control(kMousePicture), true);
+  if (item == kHomeItem) {
+    ShowControl(Control(kMousePicture), false);
+    ShowControl(Control(kTabs), false);
+    main_controls::SelectTab(Control(kTabs), 0);
+    for (unsigned id : {kTabColumn, kBattery, kDeviceState, kProfileButton, kCaptionStrip}) {
+      ShowControl(Control(id), false);
+    }
+  }
+  m_current_tab = item;
+  m_in_tab_switch = false;
+}
+
+void DeviceMainDlg::OnCloseButton() {
+  if (plat::ReadAppRegInt(L"exit_mode") == 1) {
+    if (TrayHostAvailable()) {
+      ShowWindow(plat::SW_HIDE);
+    } else {
+      // Without a notification area the hidden window could not be brought back.
+      OnMinimize();
+    }
+    return;
+  }
+  EndProgram();
+}
+
+bool DeviceMainDlg::TrayHostAvailable() const {
+  if (m_hooks.trayHostAvailable) return m_hooks.trayHostAvailable();
+  return m_tray && m_tray->IsHostAvailable();
+}
+
+void DeviceMainDlg::OnMaximizeButton() {
+  OnMaximize();
+  const plat::HWND hwnd = GetSafeHwnd();
+  main_controls::SetMaximizeImage(Control(kMaximizeButton), hwnd != nullptr && plat::IsZoomed(hwnd));
+}
+
+int DeviceMainDlg::AskMessageBox(int titleId, int textId, int style) {
+  if (!m_hooks.messageBox) return 2;
+  return m_hooks.messageBox(GetSafeHwnd(), plat::LanText(titleId), plat::LanText(textId), style);
+}
+
+void DeviceMainDlg::OnProfileButton() {
+  if (!m_connected) {
+    AskMessageBox(kTextNoDeviceTitle, kTextNoDevice, 0);
+    return;
+  }
+  MControl* button = Control(kProfileButton);
+  if (button == nullptr || !m_hooks.openProfileDialog) return;
+  const CRect r = button->GetRect();
+  plat::POINT topLeft{r.left, r.top - 210};
+  plat::POINT bottomRight{r.right, r.top - 5};
+  ClientToScreen(&topLeft);
+  ClientToScreen(&bottomRight);
+  m_hooks.openProfileDialog(GetSafeHwnd(), CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));
+}
+
+void DeviceMainDlg::OnDeviceSelected() {
+  const int type = main_controls::GetSelectDevice(Control(kDeviceList), m_device_list.SelectedKey());
+  m_device_list.SelectByUser(type);
+  const bool changed = type != GetDeviceType();
+  if (changed) {
+    m_link.SelectDeviceType(type);
+    plat::WriteAppRegInt(L"DeviceType", type);
+  }
+  // The model's settings file is switched before its read is queued, so the worker never reads
+  // the new model into the old model's file.
+  m_catalog.LoadModelLayout();
+  if (changed) QueueDeviceTask(DeviceProtocol::kTaskAfterModelSwitch);
+  UISize(GetClientRectCached());
+  ShowConfigurationPages();
+}
+
+void DeviceMainDlg::ShowConfigurationPages() {
+  ShowControl(Control(kTabs), true);
+  SelectTabIndex(1);
+  for (unsigned id : {kTabColumn, kBattery, kDeviceState, kProfileButton, kCaptionStrip}) {
+    ShowControl(Control(id), true);
+  }
+}
+
+void DeviceMainDlg::OnPairing() {
+  if (AskMessageBox(kTextPairingTitle, kTextPairingAsk, 4) != 1) return;
+  m_link.SetPairingOpen(true);
+  if (m_hooks.runPairingDialog) m_hooks.runPairingDialog(GetSafeHwnd());
+  m_link.SetPairingOpen(false);
+  QueueDeviceTask(DeviceProtocol::kTaskAfterPlug);
+}
+
+void DeviceMainDlg::OnFactoryReset() {
+  if (!m_connected) {
+    AskMessageBox(kTextNoDeviceTitle, kTextNoDevice, 0);
+    return;
+  }
+  if (AskMessageBox(kTextResetTitle, kTextResetAsk, 4) == 2) return;
+  m_store.ResetProfile(m_profile_id);
+  m_protocol.ClearDataLoaded();
+  if (!m_link.QueueDeviceTaskIfIdle(DeviceProtocol::kTaskFactoryReset)) return;
+  if (plat::HWND open = plat::FindWindowA("MWindow", "WaitDlg")) {
+    plat::PostMessageW(open, Tessel::WM_TESSEL_CLOSE, 1, 0);
+  }
+  if (m_hooks.runWaitDialog) m_hooks.runWaitDialog(GetSafeHwnd());
+}
+
+void DeviceMainDlg::QueueDeviceTask(int code) {
+  m_link.QueueDeviceTask(code);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The auxiliary windows
+
+void DeviceMainDlg::CloseAuxiliaryWindows() {
+  RunOnUiThread([this] {
+    auto post = [](const char* title, plat::WPARAM wParam) {
+      if (plat::HWND hwnd = plat::FindWindowA("MWindow", title)) plat::PostMessageW(hwnd, plat::WM_CLOSE, wParam, 0);
+    };
+    post("CloseWindowTipDlg", 0);
+    post("CustomKeyDlg", 0);
+    post("MessageBox", 2);
+    post("WaitDlg", 0);
+    post("Menu Window", 0);
+    for (const char* title : {"KeyboardTip Window", "ComboWnd", "PaletteDlg"}) {
+      if (plat::HWND hwnd = plat::FindWindowA("MWindow", title)) plat::ShowWindow(hwnd, plat::SW_HIDE);
+    }
+    for (auto& [page, handler] : m_pages) handler->EndTransientState();
+    main_controls::DropFocus(Control(kDpiStages));
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// DeviceView
+
+void DeviceMainDlg::SetAllDeviceState(int state) {
+  m_device_list.SetAllStates(state);
+  RunOnUiThread([this, state] { main_controls::SetAllDeviceState(Control(kDeviceList), state); });
+}
+
+void DeviceMainDlg::SetDeviceState(int devType, int devMode, int state) {
+  m_device_list.SetState(devType, devMode, state);
+  RunOnUiThread([this, devType, devMode, state] {
+    main_controls::SetDeviceState(Control(kDeviceList), devType, devMode, state);
+  });
+}
+
+void DeviceMainDlg::SetDeviceVersion(int devType, int version) {
+  m_device_list.SetVersion(devType, version);
+  RunOnUiThread([this, devType, version] { main_controls::SetDeviceVersion(Control(kDeviceList), devType, version); });
+}
+
+void DeviceMainDlg::SetDeviceBattery(int devType, int charging, int level) {
+  m_device_list.SetBattery(devType, charging, level);
+  RunOnUiThread([this, devType, charging, level] {
+    main_controls::SetDeviceBattery(Control(kDeviceList), devType, charging, level);
+  });
+}
+
+void DeviceMainDlg::SetSelectDevice(int devType) {
+  m_device_list.Select(devType);
+  RunOnUiThread([this, devType] { main_controls::SetSelectDevice(Control(kDeviceList), devType); });
+}
+
+int DeviceMainDlg::GetSelectDevice() {
+  return m_device_list.SelectedKey();
+}
+
+void DeviceMainDlg::SetConnectionView(ConnectionView view) {
+  RunOnUiThread([this, view] {
+    m_connection_view = view;
+    if (auto* state = dynamic_cast<MControlFont*>(Control(kDeviceState))) {
+      state->SetTitle(plat::LanText(ConnectionViewText(view)).c_str());
+    }
+    if (view == ConnectionView::Wired || view == ConnectionView::Wireless) {
+      m_connected = true;
+      ShowControl(Control(kWaitingBackground), false);
+      ShowControl(Control(kWaitingText), false);
+      ShowControl(Control(kDeviceList), true);
+    } else {
+      ShowHomeWaiting();
+    }
+  });
+}
+
+void DeviceMainDlg::ShowMouseNotReachable() {
+  RunOnUiThread([this] { ShowHomeWaiting(); });
+}
+
+void DeviceMainDlg::ShowHomeWaiting() {
+  if (auto* state = dynamic_cast<MControlFont*>(Control(kDeviceState))) {
+    state->SetTitle(plat::LanText(ConnectionViewText(ConnectionView::NotConnected)).c_str());
+  }
+  SelectTabIndex(0);
+  ShowControl(Control(kTabColumn), false);
+  ShowControl(Control(kTabs), false);
+  ShowControl(Control(kMousePicture), false);
+  ShowControl(Control(kHomePage), true);
+  ShowControl(Control(kWaitingBackground), true);
+  ShowControl(Control(kWaitingText), true);
+  ShowControl(Control(kDeviceList), false);
+  m_connected = false;
+}
+
+void DeviceMainDlg::SetInaccessibleDevices(const std::vector<std::string>& nodes) {
+  std::lock_guard<std::mutex> hold(m_ui_lock);
+  m_inaccessible = nodes;
+}
+
+std::vector<std::string> DeviceMainDlg::InaccessibleDevices() const {
+  std::lock_guard<std::mutex> hold(const_cast<std::mutex&>(m_ui_lock));
+  return m_inaccessible;
+}
+
+void DeviceMainDlg::SetBattery(int charging, int level) {
+  RunOnUiThread([this, charging, level] { main_controls::SetBatteryInfo(Control(kBattery), level, charging); });
+}
+
+void DeviceMainDlg::SetMouseVersionLabel(const std::wstring& text) {
+  RunOnUiThread([this, text] {
+    m_mouse_version_shown = true;
+    if (auto* label = dynamic_cast<MControlFont*>(Control(kMouseVersionText))) label->SetTitle(text.c_str());
+  });
+}
+
+void DeviceMainDlg::SetReceiverVersionLabel(const std::wstring& text) {
+  RunOnUiThread([this, text] {
+    m_receiver_version_shown = true;
+    if (auto* label = dynamic_cast<MControlFont*>(Control(kReceiverVersionText))) label->SetTitle(text.c_str());
+  });
+}
+
+void DeviceMainDlg::SetProfileButtonTitle(const std::wstring& name) {
+  m_profile_name = name;
+  if (auto* button = dynamic_cast<MControlFont*>(Control(kProfileButton))) button->SetTitle(name.c_str());
+}
+
+void DeviceMainDlg::SetCurrentProfile(int profile, const std::wstring& name) {
+  RunOnUiThread([this, profile, name] {
+    m_profile_id = profile;
+    SetProfileButtonTitle(LocalizeProfileName(name, plat::CurrentLanguage.load()));
+  });
+}
+
+void DeviceMainDlg::RefreshPage(MainPage page) {
+  RunOnUiThread([this, page] {
+    const auto found = m_pages.find(page);
+    if (found != m_pages.end()) found->second->Refresh();
+  });
+}
+
+void DeviceMainDlg::RefreshKeyPage() {
+  RefreshPage(MainPage::Key);
+}
+void DeviceMainDlg::RefreshMacroPage() {
+  RefreshPage(MainPage::Macro);
+}
+void DeviceMainDlg::RefreshPerformancePage() {
+  RefreshPage(MainPage::Performance);
+}
+void DeviceMainDlg::RefreshLightingPage() {
+  RefreshPage(MainPage::Lighting);
+}
+
+void DeviceMainDlg::ShowDpiStage(int stage, int sliderPosition) {
+  RunOnUiThread([this, stage, sliderPosition] {
+    const auto found = m_pages.find(MainPage::Performance);
+    if (found != m_pages.end()) found->second->ShowDpiStage(stage, sliderPosition);
+  });
+}
+
+void DeviceMainDlg::PerformHostAction(int type, int value) {
+  RunOnUiThread([this, type, value] {
+    HostActionRunner runner(m_store);
+    runner.Run(type, value);
+  });
+}
+
+void DeviceMainDlg::CloseWaitDialog() {
+  RunOnUiThread([] {
+    if (plat::HWND wait = plat::FindWindowA("MWindow", "WaitDlg"))
+      plat::PostMessageW(wait, Tessel::WM_TESSEL_CLOSE, 1, 0);
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+// CatalogView and ModelDatabase (the UI thread)
+
+void DeviceMainDlg::ClearDeviceList() {
+  m_device_list.Clear();
+  main_controls::ClearDeviceList(Control(kDeviceList));
+}
+
+void DeviceMainDlg::AddDevice(const std::wstring& name, int devType, const std::wstring& imagePath) {
+  m_device_list.Add(devType);
+  main_controls::AddDevice(Control(kDeviceList), name, devType, imagePath);
+}
+
+void DeviceMainDlg::SetVersionLabel(const std::wstring& text) {
+  if (auto* line = dynamic_cast<MControlFont*>(Control(kVersionLine))) line->SetTitle(text.c_str());
+}
+
+// Text input is only on while a window asks for it, so there is no input method to turn off.
+void DeviceMainDlg::DisableInputMethod() {}
+
+void DeviceMainDlg::CatalogLoaded() {
+  if (GetSafeHwnd() != nullptr) DeviceManager::RegisterForDeviceNotifications(GetSafeHwnd());
+  m_link.SetDeviceState();
+}
+
+void DeviceMainDlg::SetFirmwareBasePath(const std::wstring& path) {
+  m_firmware_base_path = path;
+}
+
+void DeviceMainDlg::SetMousePicture(const std::wstring& image) {
+  auto* picture = dynamic_cast<MControlFont*>(Control(kMousePicture));
+  if (picture == nullptr) return;
+  if (!picture->SetImage(image.c_str(), 1)) return;
+  if (picture->GetImageSize().cx > 1) {
+    m_mouse_picture = image;
+    UISize(GetClientRectCached());
+  }
+}
+
+void DeviceMainDlg::ShowLightingPage(bool show) {
+  const auto tabs = MainWindowTabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    if (tabs[i].page == 53) main_controls::SetTabVisible(Control(kTabs), static_cast<int>(i), show);
+  }
+  UISize(GetClientRectCached());
+}
+
+void DeviceMainDlg::ClearCallouts() {
+  m_callouts.clear();
+  m_selected_callout = -1;
+}
+
+void DeviceMainDlg::AddCallout(const std::wstring& label, int keyValue, int direction, CalloutPoint anchor,
+                               CalloutPoint labelPoint) {
+  m_callouts.push_back(Callout{label, keyValue, direction, anchor, labelPoint});
+}
+
+void DeviceMainDlg::SelectCallout(int index) {
+  m_selected_callout = index;
+}
+
+std::wstring DeviceMainDlg::SettingsFolder() const {
+  return plat::WithTrailingSeparator(m_parts.settingsFolder.empty() ? plat::GetLocalDataFolder()
+                                                                    : m_parts.settingsFolder);
+}
+
+void DeviceMainDlg::SwitchModelDatabase(const std::wstring& deviceAttr) {
+  if (deviceAttr.empty()) {
+    m_store.CloseDatabase();
+    return;
+  }
+  const std::wstring folder = SettingsFolder();
+  plat::CreateFolderTree(folder + L"db/");
+  if (!m_store.SwitchModel(folder, deviceAttr)) return;
+  const int active = m_store.SetUpProfiles();
+  if (active > 0) m_profile_id = active;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+MControl* DeviceMainDlg::Control(unsigned id) const {
+  const auto found = m_controls.find(id);
+  return found == m_controls.end() ? nullptr : found->second;
+}
+
+MControl* DeviceMainDlg::ControlOfRow(const LayoutRow* row) const {
+  const auto found = m_row_controls.find(row);
+  return found == m_row_controls.end() ? nullptr : found->second;
+}

@@ -1,0 +1,328 @@
+// The program's main window and its controller: it owns every control of the window (built by
+// InitUI, placed by UISize), the notification-area icon, the device catalog and the device link
+// with its task queue and worker.  Control notifications arrive in OnMessage and are routed by
+// control id; window and user messages arrive in OnWindowMessage; what the device worker and the
+// catalog report arrives through the DeviceView and CatalogView interfaces.
+//
+// Threads: the controls belong to the UI thread (the window's).  Every DeviceView call made on
+// another thread (the device worker, the pairing worker) is carried to the UI thread with a
+// posted message before it touches a control; the device list's selection, which the worker's
+// refresh asks for synchronously, is answered from DeviceListModel.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/DeviceListModel.h"
+#include "app/MainWindowLayout.h"
+#include "device/CatalogView.h"
+#include "device/DeviceCatalog.h"
+#include "device/DeviceLink.h"
+#include "device/DeviceProtocol.h"
+#include "device/DeviceView.h"
+#include "device/ModelDatabase.h"
+#include "exchange/DeviceTaskQueue.h"
+#include "exchange/ProfileFile.h"
+#include "platform/os/TrayIcon.h"
+#include "tessel/core/MDialog.h"
+
+class SettingsStore;
+class DeviceManager;
+
+// The pages whose behaviour lives in their own classes; the main window hands them the
+// notifications of their controls (the routing table) and the refresh requests of the device
+// tasks.
+enum class MainPage { Key, Performance, Lighting, Macro, Text };
+
+class MainPageHandler {
+ public:
+  virtual ~MainPageHandler() = default;
+  // A notification of one of the page's controls; the result is OnMessage's.
+  virtual long OnControlMessage(unsigned id, unsigned code, unsigned wParam, long lParam) = 0;
+  // The page re-reads its values from the store.
+  virtual void Refresh() = 0;
+  // The device state changed under the page: it ends what it has open (a macro recording).
+  virtual void EndTransientState() {}
+  // The mouse chose a DPI stage itself (the performance page).
+  virtual void ShowDpiStage(int /*stage*/, int /*sliderPosition*/) {}
+  // The language changed: the page gives the texts it filled in itself again.
+  virtual void ApplyLanguage() {}
+};
+
+class DeviceMainDlg : public Tessel::MDialog,
+                      public DeviceView,
+                      public CatalogView,
+                      public ModelDatabase,
+                      public DeviceTaskQueue {
+ public:
+  // User messages of the main window.
+  static constexpr unsigned kMsgTrayCallback = 1690;
+  static constexpr unsigned kMsgExitRequest = 1691;
+  static constexpr unsigned kMsgFirmwareCheckResult = 1692;
+  static constexpr unsigned kMsgProfileResult = 1705;
+  static constexpr unsigned kMsgMacroMenu = 1709;
+  static constexpr unsigned kMsgMacroEditor1 = 1710;
+  static constexpr unsigned kMsgMacroEditor2 = 1711;
+  static constexpr unsigned kMsgLanguageChanged = 2022;
+  // Runs the work other threads handed to the UI thread (private).
+  static constexpr unsigned kMsgRunUiWork = plat::WM_APP + 0x31;
+  static constexpr long kExitRequestCode = 610;
+  // WM_COMMAND identifiers.
+  static constexpr unsigned kCmdExit = 100;
+  static constexpr unsigned kCmdSettings = 102;
+  static constexpr unsigned kTrayIconId = 109;
+  // The style of the main window and of the dialogs created over it.
+  static constexpr unsigned long kWindowStyle = 0x96000000UL;
+
+  // What the window is built on.  Null pointers and empty folders stand for the program's own
+  // (DeviceManager::Instance(), SettingsStore::Instance(), the program folder, its skin folder,
+  // the per-user data folder).
+  struct Parts {
+    DeviceManager* manager = nullptr;
+    SettingsStore* store = nullptr;
+    std::wstring programFolder;
+    std::wstring skinFolder;
+    std::wstring settingsFolder;
+    // Tests drive the worker's turns themselves.
+    bool startWorker = true;
+    // The notification-area icon on the session bus.
+    bool useTrayIcon = true;
+  };
+
+  // What the window asks of the rest of the program.  Each has a default; the routes of later
+  // dialogs (settings, profile popup, pairing, file choosers) do nothing until they are given.
+  struct Hooks {
+    // Ends the process at once (after the worker has stopped and the icon is gone).
+    std::function<void(int exitCode)> endProcess;
+    // Whether the desktop shows the notification-area icon.
+    std::function<bool()> trayHostAvailable;
+    // The skinned message box: 1 or 2.
+    std::function<int(plat::HWND owner, const std::wstring& title, const std::wstring& text, int style)> messageBox;
+    // Shows the wait dialog over the owner and runs its modal loop until it is closed.
+    std::function<void(plat::HWND owner)> runWaitDialog;
+    // ShellExecute "open": a program with its parameters, or a document.
+    std::function<bool(const std::wstring& file, const std::wstring& parameters)> shellOpen;
+    // The settings dialog (settings button, WM_COMMAND 102).
+    std::function<void(plat::HWND owner)> openSettingsDialog;
+    // The profile popup, in screen coordinates; it reports with message 1705.
+    std::function<void(plat::HWND owner, Tessel::CRect screenRect)> openProfileDialog;
+    // The pairing dialog, run modally (the pairing flag is set around it).
+    std::function<void(plat::HWND owner)> runPairingDialog;
+    // The firmware flashing for the mouse (2) or the receiver (3) after a newer version was found.
+    std::function<void(plat::HWND owner, int which)> startFirmwareFlash;
+    // The file chooser of the profile import (save false) and export (save true); empty: cancelled.
+    std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
+    // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.
+    std::function<unsigned(plat::HWND owner, unsigned id, const std::wstring& text)> trayMenu;
+  };
+
+  DeviceMainDlg();
+  DeviceMainDlg(Parts parts, Hooks hooks);
+  ~DeviceMainDlg() override;
+  DeviceMainDlg(const DeviceMainDlg&) = delete;
+  DeviceMainDlg& operator=(const DeviceMainDlg&) = delete;
+
+  // ---- MDialog ----
+  long OnWindowMessage(unsigned msg, unsigned wParam, long lParam) override;
+  int OnInitDialog() override;
+  void InitUI(Tessel::CRect client) override;
+  void UISize(Tessel::CRect client) override;
+  long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
+  void OnTimer(unsigned id) override;
+  int OnDestroy() override;
+
+  // Stops the worker, removes the icon, empties the catalog's lists and destroys the window.
+  void StopAndDestroy();
+
+  // ---- the task queue ----
+  void QueueDeviceTask(int code) override;
+  std::vector<int> QueuedTasks() const { return m_link.QueuedTasks(); }
+
+  // Re-applies every text of every control (the language changed).
+  void ApplyLanguage();
+  // The key page's function type moves its two buttons (types without a row keep them).
+  void SetKeyButtonRow(int functionType);
+
+  // ---- state ----
+  int GetDeviceType() const { return m_link.GetDeviceType(); }
+  int GetProfileId() const { return m_profile_id; }
+  int GetCurrentTab() const { return m_current_tab; }
+  bool IsConnected() const { return m_connected; }
+  bool IsPairingOpen() const { return m_link.IsPairingOpen(); }
+  int GetLightMode() const { return m_light_mode; }
+  void SetLightMode(int mode) { m_light_mode = mode; }
+  int GetRefreshFlags() const { return m_protocol.ResetSelector(); }
+  void SetRefreshFlags(int flags) { m_protocol.SetResetSelector(flags); }
+  float GetScale() const { return m_scale; }
+  std::wstring GetFontName() const { return m_font_name; }
+  std::wstring SoftwareUpdateLocation() const { return m_software_location; }
+  std::wstring FirmwareUpdateLocation() const { return m_firmware_location; }
+  std::wstring FirmwareBasePath() const { return m_firmware_base_path; }
+  std::wstring ProfileButtonTitle() const { return m_profile_name; }
+  std::wstring OfferedMouseFirmware() const { return m_offered_mouse_firmware; }
+  std::wstring OfferedReceiverFirmware() const { return m_offered_receiver_firmware; }
+
+  DeviceLink& Link() { return m_link; }
+  DeviceProtocol& Protocol() { return m_protocol; }
+  DeviceCatalog& Catalog() { return m_catalog; }
+  const DeviceListModel& DeviceList() const { return m_device_list; }
+
+  // The pages' handlers (null: the page's notifications are not handled).
+  void SetPageHandler(MainPage page, MainPageHandler* handler);
+
+  // ---- the controls ----
+  // The first control built with that id (null when its class is not available).
+  Tessel::MControl* Control(unsigned id) const;
+  // The control built for one row of the layout tables.
+  Tessel::MControl* ControlOfRow(const LayoutRow* row) const;
+  // The page container of a page id (49 ... 56).
+  Tessel::MControl* Page(unsigned id) const { return Control(id); }
+
+  // Runs fn on the UI thread: at once when called there, else posted (after what was posted
+  // before it).  Dropped once the window is gone.
+  void RunOnUiThread(std::function<void()> fn);
+
+  // ---- DeviceView ----
+  void SetAllDeviceState(int state) override;
+  void SetDeviceState(int devType, int devMode, int state) override;
+  void SetDeviceVersion(int devType, int version) override;
+  void SetDeviceBattery(int devType, int charging, int level) override;
+  void SetSelectDevice(int devType) override;
+  int GetSelectDevice() override;
+  void SetConnectionView(ConnectionView view) override;
+  void ShowMouseNotReachable() override;
+  void CloseAuxiliaryWindows() override;
+  void SetInaccessibleDevices(const std::vector<std::string>& nodes) override;
+  void SetBattery(int charging, int level) override;
+  void SetMouseVersionLabel(const std::wstring& text) override;
+  void SetReceiverVersionLabel(const std::wstring& text) override;
+  void SetCurrentProfile(int profile, const std::wstring& name) override;
+  void RefreshKeyPage() override;
+  void RefreshMacroPage() override;
+  void RefreshPerformancePage() override;
+  void RefreshLightingPage() override;
+  void ShowDpiStage(int stage, int sliderPosition) override;
+  void PerformHostAction(int type, int value) override;
+  void CloseWaitDialog() override;
+
+  // ---- CatalogView ----
+  void ClearDeviceList() override;
+  void AddDevice(const std::wstring& name, int devType, const std::wstring& imagePath) override;
+  void SetVersionLabel(const std::wstring& text) override;
+  void DisableInputMethod() override;
+  void CatalogLoaded() override;
+  void SetFirmwareBasePath(const std::wstring& path) override;
+  void SetMousePicture(const std::wstring& image) override;
+  void ShowLightingPage(bool show) override;
+  void ClearCallouts() override;
+  void AddCallout(const std::wstring& label, int keyValue, int direction, CalloutPoint anchor,
+                  CalloutPoint labelPoint) override;
+  void SelectCallout(int index) override;
+
+  // ---- ModelDatabase ----
+  void SwitchModelDatabase(const std::wstring& deviceAttr) override;
+
+  // The button callouts of the selected model, for the key page.
+  struct Callout {
+    std::wstring label;
+    int keyValue = 0;
+    int direction = 0;
+    CalloutPoint anchor, labelPoint;
+  };
+  std::vector<Callout> Callouts() const { return m_callouts; }
+  int SelectedCallout() const { return m_selected_callout; }
+  // The device nodes this user may not open (the last refresh's).
+  std::vector<std::string> InaccessibleDevices() const;
+
+  // The profile file routes of message 1705 (the current profile, with the path chosen).
+  bool ImportProfileFile(const std::wstring& path);
+  bool ExportProfileFile(const std::wstring& path);
+
+ private:
+  // Routing.
+  long RouteToPage(MainPage page, unsigned id, unsigned code, unsigned wParam, long lParam);
+  void OnTabNotify(unsigned index);
+  void SelectTabIndex(int index);
+  void RefreshPage(MainPage page);
+  void OnCloseButton();
+  void OnMaximizeButton();
+  void OnProfileButton();
+  void OnDeviceSelected();
+  void OnPairing();
+  void OnFactoryReset();
+  void OnFirmwareButton(int task);
+  void OnTrayCallback(long mouseMessage);
+  void OnFirmwareCheckResult(unsigned which, long result);
+  void OnProfileResult(unsigned action, long profile);
+  void EndProgram();
+  int AskMessageBox(int titleId, int textId, int style);
+  bool TrayHostAvailable() const;
+  bool OnUiThread() const;
+  void DrainUiWork();
+  void ShowConfigurationPages();
+  void ShowHomeWaiting();
+  void SetProfileButtonTitle(const std::wstring& name);
+  ProfileFile::Model CurrentFileModel() const;
+  std::wstring SettingsFolder() const;
+
+  // Layout (DeviceMainDlgLayout.cpp).
+  void BuildRows();
+  void BuildTabs();
+  void ApplyRowAppearance(const LayoutRow& row, Tessel::MControl* control);
+  void LayoutFrame(Tessel::CRect client);
+  void LayoutPages(Tessel::CRect client);
+  void PlaceMousePicture(int width);
+
+  Parts m_parts;
+  Hooks m_hooks;
+  SettingsStore& m_store;
+  DeviceManager& m_manager;
+  DeviceCatalog m_catalog;
+  DeviceLink m_link;
+  DeviceProtocol m_protocol;
+  DeviceListModel m_device_list;
+  std::unique_ptr<plat::TrayIcon> m_tray;
+  plat::DWORD m_ui_thread = 0;
+
+  // Work handed to the UI thread.
+  std::mutex m_ui_lock;
+  std::deque<std::function<void()>> m_ui_work;
+  bool m_ui_posted = false;
+  bool m_window_gone = false;
+
+  // The controls, by layout row and by id (the first row of an id).
+  std::map<const LayoutRow*, Tessel::MControl*> m_row_controls;
+  std::map<unsigned, Tessel::MControl*> m_controls;
+  std::map<MainPage, MainPageHandler*> m_pages;
+
+  std::vector<Callout> m_callouts;
+  int m_selected_callout = -1;
+  std::vector<std::string> m_inaccessible;
+  std::wstring m_mouse_picture;
+  std::wstring m_firmware_base_path;
+  std::wstring m_profile_name;
+  bool m_mouse_version_shown = false;
+  bool m_receiver_version_shown = false;
+
+  int m_profile_id = 1;
+  int m_current_tab = 1;
+  bool m_connected = false;
+  int m_light_mode = 3;
+  float m_scale = 1.0f;
+  plat::COLORREF m_text_colour = 0xFFFFFFFFu;
+  std::wstring m_font_name = L"Segoe UI";
+  std::wstring m_font_name2 = L"Segoe UI";
+  std::wstring m_offered_mouse_firmware = L"1.0.10";
+  std::wstring m_offered_receiver_firmware = L"1.0.10";
+  std::wstring m_software_location;
+  std::wstring m_firmware_location;
+  int m_key_row_top = 210;
+  ConnectionView m_connection_view = ConnectionView::NoDevice;
+  bool m_in_tab_switch = false;
+  bool m_stopped = false;
+};

@@ -1,0 +1,335 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "app/DeviceMainDlg.h"
+#include "platform/window/Messages.h"
+#include "platform/window/ShowCommand.h"
+#include "platform/window/Window.h"
+#include "tessel/core/Manager.h"
+#include "tests/app/MainWindowFixture.h"
+
+namespace app_test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+constexpr unsigned kClicked = 2;
+
+TEST_F(MainWindowTest, StartQueuesTheInitialReadAndMarksTheWindow) {
+  DeviceMainDlg& dlg = Open();
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(1));
+  EXPECT_EQ(plat::GetPropW(Hwnd(), Tessel::Manager::GetDeviceName().c_str()), reinterpret_cast<plat::HANDLE>(1));
+  EXPECT_EQ(dlg.GetProfileId(), 1);
+  EXPECT_EQ(dlg.GetCurrentTab(), 1);
+  EXPECT_EQ(dlg.SoftwareUpdateLocation(), L"software-upgrade/ORVEK/release/");
+  EXPECT_EQ(dlg.FirmwareUpdateLocation(), L"firmware-upgrade/orvek/kestrel/release/");
+  EXPECT_TRUE(store.IsOpened());  // the selected model's settings file
+}
+
+TEST_F(MainWindowTest, UnknownControlIdsAndOtherCodesAreNotHandled) {
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  for (unsigned id : {0u, 35u, 999u, 5000u}) EXPECT_EQ(dlg.OnMessage(id, kClicked, 0, 0), 0) << id;
+  // The close button reacts to a click only.
+  EXPECT_EQ(dlg.OnMessage(39, 5, 0, 0), 0);
+  EXPECT_TRUE(plat::IsWindowVisible(Hwnd()));
+  EXPECT_THAT(exitCodes, IsEmpty());
+  // Routed to a page that has no handler yet: not handled, nothing queued.
+  EXPECT_EQ(dlg.OnMessage(112, kClicked, 0, 0), 0);
+  EXPECT_THAT(dlg.QueuedTasks(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, CloseWithExitModeOneHidesAndTheTrayClickRestores) {
+  hooks.trayHostAvailable = [] { return true; };
+  DeviceMainDlg& dlg = Open();
+  dlg.ShowWindow(plat::SW_SHOWNORMAL);
+  plat::WriteAppRegInt(L"exit_mode", 1);
+  EXPECT_EQ(dlg.OnMessage(39, kClicked, 0, 0), 1);
+  EXPECT_FALSE(plat::IsWindowVisible(Hwnd()));
+  EXPECT_THAT(exitCodes, IsEmpty());
+
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgTrayCallback, DeviceMainDlg::kTrayIconId, plat::WM_LBUTTONDOWN);
+  Pump();
+  EXPECT_TRUE(plat::IsWindowVisible(Hwnd()));
+}
+
+TEST_F(MainWindowTest, CloseEndsTheProgramOtherwise) {
+  struct Case {
+    int exitMode;
+    bool trayHost;
+    bool ends;
+  };
+  for (const Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, false, false}}) {
+    hooks.trayHostAvailable = [c] { return c.trayHost; };
+    exitCodes.clear();
+    DeviceMainDlg& dlg = Open();
+    dlg.ShowWindow(plat::SW_SHOWNORMAL);
+    plat::WriteAppRegInt(L"exit_mode", c.exitMode);
+    dlg.OnMessage(39, kClicked, 0, 0);
+    if (c.ends) {
+      EXPECT_THAT(exitCodes, ElementsAre(0)) << c.exitMode;
+    } else {
+      // Without a notification area the window is minimised instead of hidden out of reach.
+      EXPECT_THAT(exitCodes, IsEmpty());
+      EXPECT_TRUE(plat::IsIconic(Hwnd()));
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ExitRequestsAndTheTrayMenuEndTheProgram) {
+  hooks.trayMenu = [](plat::HWND, unsigned id, const std::wstring& text) {
+    EXPECT_EQ(text, plat::LanText(12));
+    return id;
+  };
+  Open();
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgExitRequest, 0, 609);
+  Pump();
+  EXPECT_THAT(exitCodes, IsEmpty());
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgExitRequest, 0, 610);
+  plat::PostMessageW(Hwnd(), plat::WM_COMMAND, DeviceMainDlg::kCmdExit, 0);
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgTrayCallback, DeviceMainDlg::kTrayIconId, plat::WM_RBUTTONUP);
+  Pump();
+  EXPECT_THAT(exitCodes, ElementsAre(0, 0, 0));
+}
+
+TEST_F(MainWindowTest, FirmwareButtonsQueueOneCheckOnlyOnAnEmptyQueue) {
+  DeviceMainDlg& dlg = Open();
+  dlg.OnMessage(241, kClicked, 0, 0);  // task 1 still waits
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(1));
+  RunTasks();
+  dlg.OnMessage(241, kClicked, 0, 0);
+  dlg.OnMessage(241, kClicked, 0, 0);
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(28));
+  RunTasks();
+  dlg.OnMessage(245, 1, 0, 0);  // a press without release
+  dlg.OnMessage(245, kClicked, 0, 0);
+  dlg.OnMessage(245, kClicked, 0, 0);
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(29));
+}
+
+TEST_F(MainWindowTest, SelectingTheSameDeviceTypeTwiceQueuesTheModelReadOnce) {
+  Plug(kWiredPid101);
+  Plug(kWiredPid102);
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  ASSERT_EQ(dlg.GetDeviceType(), 101);
+  dlg.SetSelectDevice(102);
+  dlg.OnMessage(57, kClicked, 0, 0);
+  dlg.OnMessage(57, kClicked, 0, 0);
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(4));
+  EXPECT_EQ(dlg.GetDeviceType(), 102);
+  EXPECT_EQ(plat::ReadAppRegInt(L"DeviceType"), 102);
+  EXPECT_EQ(dlg.Catalog().SelectedType(), 102);
+  // Both selections show the configuration pages (the key tab).
+  EXPECT_EQ(dlg.GetCurrentTab(), 2);
+}
+
+TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfter) {
+  std::shared_ptr<sim::SimDevice> mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid101);
+  std::vector<int> queuedDuringDialog;
+  hooks.messageBox = [](plat::HWND, const std::wstring& title, const std::wstring& text, int style) {
+    EXPECT_EQ(title, plat::LanText(700));
+    EXPECT_EQ(text, plat::LanText(723));
+    EXPECT_EQ(style, 4);
+    return 1;
+  };
+  hooks.runPairingDialog = [&](plat::HWND) {
+    EXPECT_TRUE(dialog->IsPairingOpen());
+    PlugAndAnnounce(mouse);
+    queuedDuringDialog = dialog->QueuedTasks();
+    dialog->Link().WorkerTurn();  // the device worker's turn while the dialog is open
+    EXPECT_THAT(dialog->QueuedTasks(), IsEmpty());
+  };
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  ASSERT_FALSE(dlg.IsConnected());
+
+  EXPECT_EQ(dlg.OnMessage(248, kClicked, 0, 0), 1);
+  EXPECT_THAT(queuedDuringDialog, ElementsAre(2));
+  EXPECT_FALSE(dlg.IsPairingOpen());
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(2));
+  RunTasks();
+  EXPECT_TRUE(dlg.IsConnected());
+  EXPECT_EQ(dlg.DeviceList().StateOf(101), 1);
+}
+
+TEST_F(MainWindowTest, PairingAnsweredNoChangesNothing) {
+  hooks.messageBox = [](plat::HWND, const std::wstring&, const std::wstring&, int) { return 2; };
+  int dialogs = 0;
+  hooks.runPairingDialog = [&](plat::HWND) { ++dialogs; };
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  dlg.OnMessage(60, kClicked, 0, 0);
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_THAT(dlg.QueuedTasks(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, ProfileButtonAndFactoryResetRefuseWithoutADevice) {
+  std::vector<std::pair<std::wstring, std::wstring>> boxes;
+  hooks.messageBox = [&](plat::HWND, const std::wstring& title, const std::wstring& text, int style) {
+    boxes.emplace_back(title, text);
+    EXPECT_EQ(style, 0);
+    return 1;
+  };
+  int popups = 0;
+  hooks.openProfileDialog = [&](plat::HWND, Tessel::CRect) { ++popups; };
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  dlg.OnMessage(46, kClicked, 0, 0);
+  dlg.OnMessage(251, kClicked, 0, 0);
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto& [title, text] : boxes) {
+    EXPECT_EQ(title, plat::LanText(576));
+    EXPECT_EQ(text, plat::LanText(57));
+  }
+  EXPECT_EQ(popups, 0);
+  EXPECT_THAT(dlg.QueuedTasks(), IsEmpty());
+}
+
+TEST_F(MainWindowTest, FactoryResetResetsTheProfileAndRunsTheWaitDialogUntilTheResetEnds) {
+  Plug(kWiredPid101);
+  std::vector<int> styles;
+  hooks.messageBox = [&](plat::HWND, const std::wstring&, const std::wstring&, int style) {
+    styles.push_back(style);
+    return 1;
+  };
+  std::vector<int> queuedWhileWaiting;
+  hooks.runWaitDialog = [&](plat::HWND) { queuedWhileWaiting = dialog->QueuedTasks(); };
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  ASSERT_TRUE(dlg.IsConnected());
+  const int profile = dlg.GetProfileId();
+  store.SetConfigInt(profile, L"report_rate", 3);
+
+  dlg.OnMessage(251, kClicked, 0, 0);
+  EXPECT_THAT(styles, ElementsAre(4));
+  EXPECT_THAT(queuedWhileWaiting, ElementsAre(21));
+  EXPECT_NE(store.GetConfigInt(profile, L"report_rate"), 3);
+  EXPECT_FALSE(dlg.Protocol().DataLoaded());
+
+  // A second request while the reset is queued only resets the store again.
+  queuedWhileWaiting.clear();
+  dlg.OnMessage(251, kClicked, 0, 0);
+  EXPECT_THAT(queuedWhileWaiting, IsEmpty());
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(21));
+}
+
+TEST_F(MainWindowTest, ProfileResultSwitchesTheProfileAndWritesEverything) {
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgProfileResult, 0, 3);
+  Pump();
+  EXPECT_EQ(dlg.GetProfileId(), 3);
+  EXPECT_EQ(store.GetActiveProfile(), 3);
+  EXPECT_EQ(dlg.ProfileButtonTitle(), plat::LanText(61) + L" 3");
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(5));
+}
+
+TEST_F(MainWindowTest, ProfileExportAndImportGoThroughTheChosenFile) {
+  const std::wstring path = data.Folder() + L"profile.xml";
+  hooks.chooseProfileFile = [&](plat::HWND, bool) { return path; };
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  const int profile = dlg.GetProfileId();
+  store.SetConfigInt(profile, L"report_rate", 2);
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgProfileResult, 2, 0);
+  Pump();
+  store.SetConfigInt(profile, L"report_rate", 1);
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgProfileResult, 1, 0);
+  Pump();
+  EXPECT_EQ(store.GetConfigInt(profile, L"report_rate"), 2);
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(5));
+}
+
+TEST_F(MainWindowTest, FirmwareCheckResults) {
+  std::vector<std::wstring> titles;
+  hooks.messageBox = [&](plat::HWND, const std::wstring& title, const std::wstring& text, int style) {
+    titles.push_back(title);
+    EXPECT_EQ(text, plat::LanText(580));
+    EXPECT_EQ(style, 0);
+    return 1;
+  };
+  std::vector<int> flashes;
+  hooks.startFirmwareFlash = [&](plat::HWND, int which) { flashes.push_back(which); };
+  Open();
+  for (auto [which, result] : {std::pair{2, 0}, {3, 0}, {3, 200}, {2, 7}, {4, 0}}) {
+    plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgFirmwareCheckResult, which, result);
+  }
+  Pump();
+  EXPECT_THAT(titles, ElementsAre(plat::LanText(551), plat::LanText(552)));
+  EXPECT_THAT(flashes, ElementsAre(3));
+}
+
+// A page handler that records what reaches it.
+class RecordingPage : public MainPageHandler {
+ public:
+  long OnControlMessage(unsigned id, unsigned code, unsigned, long) override {
+    notes.emplace_back(id, code);
+    return 1;
+  }
+  void Refresh() override { ++refreshes; }
+  std::vector<std::pair<unsigned, unsigned>> notes;
+  int refreshes = 0;
+};
+
+TEST_F(MainWindowTest, PageControlsReachTheirPagesByTheRoutingTable) {
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  RecordingPage key, perf, light, macro, text;
+  dlg.SetPageHandler(MainPage::Key, &key);
+  dlg.SetPageHandler(MainPage::Performance, &perf);
+  dlg.SetPageHandler(MainPage::Lighting, &light);
+  dlg.SetPageHandler(MainPage::Macro, &macro);
+  dlg.SetPageHandler(MainPage::Text, &text);
+  struct Case {
+    unsigned id, code;
+    RecordingPage* page;  // null: not routed
+  };
+  const Case cases[] = {
+      {77, 26, &key},          {94, 29, &key},         {69, kClicked, &key},   {69, 1, nullptr},
+      {95, kClicked, &key},    {103, 8, &perf},        {104, 8, &perf},        {231, 26, &perf},
+      {112, kClicked, &perf},  {227, kClicked, &perf}, {254, kClicked, &perf}, {254, 1, nullptr},
+      {119, 5, &macro},        {131, 29, &macro},      {131, 2, nullptr},      {155, kClicked, &macro},
+      {162, 1, &text},         {171, kClicked, &text}, {204, 26, &light},      {195, kClicked, &light},
+      {78, kClicked, nullptr},
+  };
+  for (const Case& c : cases) {
+    for (RecordingPage* page : {&key, &perf, &light, &macro, &text}) page->notes.clear();
+    const long handled = dlg.OnMessage(c.id, c.code, 0, 0);
+    for (RecordingPage* page : {&key, &perf, &light, &macro, &text}) {
+      if (page == c.page) {
+        EXPECT_EQ(page->notes.size(), 1u) << c.id << "/" << c.code;
+      } else {
+        EXPECT_TRUE(page->notes.empty()) << c.id << "/" << c.code;
+      }
+    }
+    if (c.page != nullptr) {
+      EXPECT_EQ(handled, 1) << c.id;
+    }
+  }
+  dlg.SetPageHandler(MainPage::Key, nullptr);
+  EXPECT_EQ(dlg.OnMessage(77, 26, 0, 0), 0);
+}
+
+TEST_F(MainWindowTest, WorkerCallsReachTheControlsOnTheUiThreadInOrder) {
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  RecordingPage perf;
+  dlg.SetPageHandler(MainPage::Performance, &perf);
+  std::thread worker([&] {
+    dlg.RefreshPerformancePage();
+    dlg.SetConnectionView(ConnectionView::Wired);
+    dlg.SetConnectionView(ConnectionView::NoDevice);
+  });
+  worker.join();
+  EXPECT_EQ(perf.refreshes, 0);  // nothing ran on the worker
+  Pump();
+  EXPECT_EQ(perf.refreshes, 1);
+  EXPECT_FALSE(dlg.IsConnected());  // the later view won
+}
+
+}  // namespace
+}  // namespace app_test
