@@ -28,7 +28,7 @@ const Row kRows[] = {
     {L"CArea", WP, false},          {L"MText", WP, false},          {L"MPicture", WP, false},
     {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, false},
     {L"MProgress", WP, false},      {L"MSlider", WP, false},        {L"LightSlider", WP, false},
-    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, false},
+    {L"DPISlider", WP, true},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, false},
     {L"CImageButton", WP, false},   {L"CTextButton", WP, false},    {L"CCheckButton", WP, false},
     {L"CRadioButton", WP, false},   {L"CSelectButton", WP, false},  {L"CColorButton", WP, false},
     {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, false},
@@ -40,12 +40,12 @@ const Row kRows[] = {
     {L"CComboBoxList", W, false},   {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
     {L"CDeviceState", W, false},    {L"BatteryCtrl", W, false},     {L"CDeviceList", WP, false},
     {L"CTabCtrl1", W, false},       {L"UpgradeButton", P, false},   {L"DownloadButton", P, false},
-    {L"MacroList", P, false},       {L"CRecordList", P, false},     {L"DPIControl", P, false},
-    {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, false},    {L"MouseCtrl", P, false},
+    {L"MacroList", P, true},       {L"CRecordList", P, true},     {L"DPIControl", P, true},
+    {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, true},    {L"MouseCtrl", P, true},
     {L"ColorButtonEx", P, false},   {L"MComboBox2", P, false},      {L"MButton2", P, false},
     {L"MButton3", P, false},        {L"PaletteBar", P, false},      {L"NumberEdit", P, false},
-    {L"NumberEdit2", P, false},     {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
-    {L"CRoundArea", WP, false},     {L"KeyFuncValue", P, false},
+    {L"NumberEdit2", P, false},     {L"ReporteCtrl", P, true},     {L"KeyFuncType", P, true},
+    {L"CRoundArea", WP, false},     {L"KeyFuncValue", P, true},
 };
 
 class NullParent : public MObject {};
