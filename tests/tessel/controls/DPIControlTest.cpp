@@ -102,6 +102,23 @@ TEST_F(DPIControlTest, TheEditorTakesDigitsUpToFiveAndStoresThemWhenItCloses) {
   EXPECT_EQ(c->GetSelectItem(), 0);
 }
 
+TEST_F(DPIControlTest, TheEditorShowsItsTextInTheStageTextColour) {
+  MakeStages();
+  Click(EditorOf(0));
+  Type(L"88888");
+  // Text COLORREF 0x141CFF: bright red on the card's dark fill.
+  const gfx::Surface shot = Headless().Snapshot(Hwnd());
+  int red = 0;
+  for (int y = kRect.top + 46; y < kRect.top + 66; ++y) {
+    for (int x = kRect.left + 24; x < kRect.left + 89; ++x) {
+      const std::uint32_t p = shot.Row(y)[x];
+      if (gfx_test::R(p) > 200 && gfx_test::G(p) < 80 && gfx_test::B(p) < 80) ++red;
+    }
+  }
+  EXPECT_GT(red, 20);
+  EXPECT_TRUE(gfx_test::Near(shot.Row(kRect.top + 47)[kRect.left + 25], 0xFF231C14, 2));
+}
+
 TEST_F(DPIControlTest, ClosingWithoutAChangeSends29AndKeepsTheStage) {
   DPIControl* c = MakeStages();
   Click(EditorOf(2));
