@@ -28,8 +28,8 @@ using namespace Tessel;
 
 constexpr int kWidth = 1100, kHeight = 800;
 
-const wchar_t* const kNames[] = {L"DPIControl",   L"DPISlider",  L"ReporteCtrl", L"KeyFuncType", L"KeyFuncValue",
-                                 L"MouseCtrl",    L"MouseKeyCtrl", L"MacroList", L"CRecordList"};
+const wchar_t* const kNames[] = {L"DPIControl", L"DPISlider",    L"ReporteCtrl", L"KeyFuncType", L"KeyFuncValue",
+                                 L"MouseCtrl",  L"MouseKeyCtrl", L"MacroList",   L"CRecordList"};
 constexpr int kCount = static_cast<int>(sizeof(kNames) / sizeof(kNames[0]));
 
 class BenchDialog : public MDialog {
@@ -58,7 +58,8 @@ class BenchDialog : public MDialog {
     for (int i = 0; i < 6; ++i) keys->AddItem(L"Key " + std::to_wstring(i), L"Left button click", i);
     auto* macros = static_cast<MacroList*>(page->CreateControl(kNames[7], 107, CRect(310, 610, 600, 800), L"", 1, 1));
     for (int i = 0; i < 20; ++i) macros->AddString((L"Macro " + std::to_wstring(i)).c_str(), 0);
-    auto* events = static_cast<CRecordList*>(page->CreateControl(kNames[8], 108, CRect(610, 610, 1100, 800), L"", 1, 1));
+    auto* events =
+        static_cast<CRecordList*>(page->CreateControl(kNames[8], 108, CRect(610, 610, 1100, 800), L"", 1, 1));
     for (int i = 0; i < 200; ++i) events->AddString(L"A down", 2 + i % 4, 65, 10 * i);
   }
   MPanel* page = nullptr;
