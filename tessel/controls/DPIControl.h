@@ -8,6 +8,7 @@
 // stage's value while handling 29 keeps its value).
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -75,10 +76,11 @@ class DPIControl : public MPanel, public ValueEditWnd2::Listener {
 
   std::recursive_mutex m_stagesLock;
   std::vector<Stage> m_stages;
-  int m_hover = -1;
-  int m_hoverZone = -1;
-  int m_selected = 0;
-  int m_colorStage = -1;
+  // Selection and hover are also set from the device worker (a stage chosen on the mouse).
+  std::atomic<int> m_hover{-1};
+  std::atomic<int> m_hoverZone{-1};
+  std::atomic<int> m_selected{0};
+  std::atomic<int> m_colorStage{-1};
   int m_cardWidth = kCardWidth;
   ValueEditWnd2* m_edit = nullptr;
   std::unique_ptr<ValueEditWnd2> m_ownEdit;

@@ -100,14 +100,14 @@ int DPISlider::SetProgress(int value) {
 
 void DPISlider::SetMinProgress(int minimum) {
   m_min = minimum;
-  m_position = std::clamp(m_position, 0, std::max(m_max - m_min, 0));
+  m_position = std::clamp(m_position.load(), 0, std::max(m_max - m_min, 0));
   RecomputeThumb();
   Redraw();
 }
 
 void DPISlider::SetMaxProgress(int maximum) {
   m_max = maximum;
-  m_position = std::clamp(m_position, 0, std::max(m_max - m_min, 0));
+  m_position = std::clamp(m_position.load(), 0, std::max(m_max - m_min, 0));
   RecomputeThumb();
   Redraw();
 }

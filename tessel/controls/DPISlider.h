@@ -6,6 +6,7 @@
 // the release of the left button (wParam 0).
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
@@ -65,9 +66,10 @@ class DPISlider : public MControlFont {
   int m_bkgWidth = 0;
   int m_bkgHeight = 0;
   CRect m_thumbRect;
-  int m_position = 0;
-  int m_min = 1;
-  int m_max = 240;
+  // Also set from the device worker (the stage chosen on the mouse moves the slider).
+  std::atomic<int> m_position{0};
+  std::atomic<int> m_min{1};
+  std::atomic<int> m_max{240};
   int m_state = 0;  // 0 normal, 1 over the thumb, 2 dragging
   bool m_dragging = false;
   std::chrono::steady_clock::time_point m_lastDrag{};

@@ -5,6 +5,7 @@
 // both with the card's index in wParam.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -49,8 +50,8 @@ class ReporteCtrl : public MPanel {
 
   std::recursive_mutex m_itemsLock;
   std::vector<Item> m_items;
-  int m_hover = -1;
-  int m_selected = -1;
+  std::atomic<int> m_hover{-1};
+  std::atomic<int> m_selected{-1};
   int m_itemHeight = 27;
   float m_scaleValue = 1.0f;
   gfx::Color m_accent;
