@@ -113,6 +113,24 @@ TEST_F(CRecordListTest, TheTimeEditorClampsTo10And65535) {
   }
 }
 
+TEST_F(CRecordListTest, ADoubleClickOnTheTimeCellOpensTheEditor) {
+  CRecordList* list = MakeList();
+  list->AddString(L"A down", 2, 65, 100);
+  list->AddString(L"A up", 3, 65, 120);
+  Pump();
+  Click(Row(1));  // elsewhere on the row: no editor
+  Click(Row(1));
+  EXPECT_TRUE(list->GetEditWindow() == nullptr || !list->GetEditWindow()->IsShown());
+  Advance(1000);
+  Click(TimeCell(1));
+  Click(TimeCell(1));
+  ASSERT_NE(list->GetEditWindow(), nullptr);
+  EXPECT_TRUE(list->GetEditWindow()->IsShown());
+  EXPECT_EQ(list->GetEditItem(), 1);
+  EXPECT_EQ(list->GetEditText(), L"120");
+  EXPECT_EQ(Notes(Tessel::NOTIFY_EDIT_OPENED).size(), 1u);
+}
+
 TEST_F(CRecordListTest, SelectingAnotherRowCommitsTheEditor) {
   CRecordList* list = MakeList();
   list->AddString(L"A down", 2, 65, 100);
