@@ -217,8 +217,8 @@ void CDeviceList::SetDevModeDesc(CString wired, CString wireless) {
 }
 
 void CDeviceList::Redraw() {
-  SetUpdate(0, 0);
-  UpdateControl(1);
+  m_dirty = true;
+  UpdateControl(0);
 }
 
 void CDeviceList::SetControlRect(CRect rect) {
@@ -313,7 +313,7 @@ void CDeviceList::Render(HDC dc) {
 
 void CDeviceList::DrawControl(HDC& hdc, CRect) {
   std::lock_guard<std::recursive_mutex> guard(m_lock);
-  if (!GetUpdate()) {
+  if (m_dirty.exchange(false) || !GetUpdate()) {
     LayoutLocked();
     PrepareMemDC(hdc, 1);
     if (GetMemDC() != nullptr) Render(GetMemDC());

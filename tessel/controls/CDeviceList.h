@@ -4,9 +4,11 @@
 // release on a card selects it and, when the device is online (state > 0), notifies 2.
 //
 // The records are updated from the device worker as well as from the window's thread: every
-// operation and the drawing hold the list's lock.
+// operation and the drawing hold the list's lock, and a change only marks the list dirty and
+// asks for a repaint, so the worker never touches the drawing cache.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -89,6 +91,8 @@ class CDeviceList : public MPanel {
   void Redraw();
 
   std::recursive_mutex m_lock;
+  // Set by every change (from any thread); the next paint renders the cache again.
+  std::atomic<bool> m_dirty{true};
   std::vector<Device> m_devices;
   int m_hover = -1;
   int m_select = -1;
