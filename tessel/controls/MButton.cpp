@@ -66,7 +66,7 @@ int MButton::OnControlLButtonUp(unsigned, CPoint pt) {
   const int previous = m_state;
   if (m_rect.PtInRect(pt)) {
     ChangeState(kHover);
-    if (previous == kPressed) SendMessageW(NOTIFY_CLICKED, 0, 0);
+    if (previous == kPressed && m_notifyClick) SendMessageW(NOTIFY_CLICKED, 0, 0);
     return 1;
   }
   ChangeState(kNormal);

@@ -52,6 +52,8 @@ class MButton : public MControlFont {
   int m_state = kNormal;
   // Whether a press sends NOTIFY_PRESSED (variants that only report clicks clear it).
   int m_notifyPress = 1;
+  // Whether a click sends NOTIFY_CLICKED.
+  int m_notifyClick = 1;
   std::unique_ptr<gfx::Image> m_icon;
   int m_iconWidth = 0;
   int m_iconHeight = 0;

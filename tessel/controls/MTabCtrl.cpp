@@ -127,6 +127,7 @@ int MTabCtrl::SetItemVisible(int index, int visible) {
   if (index < 0 || index >= GetItemCount()) return 0;
   m_items[index].visible = visible ? 1 : 0;
   if (m_hover == index && !visible) m_hover = -1;
+  if (m_hoverButton == index && !visible) m_hoverButton = -1;
   Redraw();
   return 1;
 }
@@ -141,6 +142,34 @@ MControl* MTabCtrl::GetItemPage(int index) const {
 
 CRect MTabCtrl::GetItemRect(int index) const {
   return index >= 0 && index < GetItemCount() ? m_items[index].rect : CRect();
+}
+
+int MTabCtrl::SetItemButton(int index, const wchar_t* file, int frameCount) {
+  if (index < 0 || index >= GetItemCount()) return 0;
+  Item& item = m_items[index];
+  if (file == nullptr || *file == 0) {
+    item.button.reset();
+    item.buttonWidth = item.buttonHeight = 0;
+    Redraw();
+    return 1;
+  }
+  std::unique_ptr<gfx::Image> image(MRender::LoadImageFromFile(SkinFile(file)));
+  if (image == nullptr || image->GetWidth() == 0) return 0;
+  item.buttonFrames = std::max(frameCount, 1);
+  item.buttonWidth = static_cast<int>(image->GetWidth()) / item.buttonFrames;
+  item.buttonHeight = static_cast<int>(image->GetHeight());
+  item.button = std::move(image);
+  Redraw();
+  return 1;
+}
+
+CRect MTabCtrl::GetItemButtonRect(int index) const {
+  if (index < 0 || index >= GetItemCount()) return CRect();
+  const Item& item = m_items[index];
+  if (item.button == nullptr || !item.visible || item.rect.IsRectEmpty()) return CRect();
+  const int right = item.rect.right - 10;
+  const int top = item.rect.top + (item.rect.Height() - item.buttonHeight) / 2;
+  return CRect(right - item.buttonWidth, top, right, top + item.buttonHeight);
 }
 
 void MTabCtrl::ShowPages() {
@@ -173,9 +202,11 @@ int MTabCtrl::ItemAt(CPoint pt) const {
 int MTabCtrl::OnControlMouseMove(unsigned, CPoint pt) {
   if (!m_enabled) return 0;
   const int hover = m_rect.PtInRect(pt) ? ItemAt(pt) : -1;
+  const int hoverButton = hover >= 0 && GetItemButtonRect(hover).PtInRect(pt) ? hover : -1;
   if (hover >= 0) plat::SetCursor(plat::LoadCursorW(nullptr, plat::IDC_HAND));
-  if (hover != m_hover) {
+  if (hover != m_hover || hoverButton != m_hoverButton) {
     m_hover = hover;
+    m_hoverButton = hoverButton;
     Redraw();
   }
   return m_rect.PtInRect(pt) ? 1 : 0;
@@ -185,6 +216,10 @@ int MTabCtrl::OnControlLButtonDown(unsigned, CPoint pt) {
   if (!m_enabled || !m_rect.PtInRect(pt)) return 0;
   const int index = ItemAt(pt);
   if (index < 0) return 0;
+  if (GetItemButtonRect(index).PtInRect(pt)) {
+    SendMessageW(NOTIFY_SECONDARY, static_cast<unsigned>(index), 0);
+    return 1;
+  }
   SetSelectItem(index);
   return 1;
 }
@@ -257,6 +292,13 @@ void MTabCtrl::DrawControl(HDC& hdc, CRect) {
           g.DrawImage(item.icon.get(), gfx::Rect(textLeft, top, item.iconWidth, item.iconHeight),
                       frame * item.iconWidth, 0, item.iconWidth, item.iconHeight, gfx::UnitPixel);
           textLeft += item.iconWidth + kTextGap;
+        }
+        if (item.button != nullptr && item.buttonWidth > 0) {
+          CRect b = GetItemButtonRect(static_cast<int>(i));
+          b.OffsetRect(-m_rect.left, -m_rect.top);
+          const int frame = std::min(m_hoverButton == static_cast<int>(i) ? 1 : 0, item.buttonFrames - 1);
+          g.DrawImage(item.button.get(), gfx::Rect(b.left, b.top, b.Width(), b.Height()), frame * item.buttonWidth, 0,
+                      item.buttonWidth, item.buttonHeight, gfx::UnitPixel);
         }
         if (!item.text.empty()) {
           const CString saved = m_title;

@@ -12,7 +12,10 @@
 // Items that are hidden take no cell.
 //
 // Selecting an item, by a press on it or with SetSelectItem, sends NOTIFY_PRESSED with the new
-// index in wParam; selecting the item that is selected already sends nothing.
+// index in wParam; selecting the item that is selected already sends nothing.  An item may
+// carry an extra button (SetItemButton: a strip of normal, hover frames, drawn 10 pixels from the
+// item's right edge, vertically centred); a press on it sends NOTIFY_SECONDARY with the item's
+// index in wParam and leaves the selection alone.
 #pragma once
 
 #include <memory>
@@ -50,6 +53,11 @@ class MTabCtrl : public MControlFont {
   int SetItemVisible(int index, int visible);
   int IsItemVisible(int index) const;
   MControl* GetItemPage(int index) const;
+  // The item's extra button from the skin folder; null or empty removes it.  1 when the index
+  // exists and the image loads (or is removed).
+  int SetItemButton(int index, const wchar_t* file, int frameCount = 2);
+  // The extra button's rectangle in window coordinates; empty when the item has none.
+  CRect GetItemButtonRect(int index) const;
   // Selects a visible item: its page shown, the pages of the others hidden, NOTIFY_PRESSED sent
   // when the selection changed.  0 for an index that does not exist or is hidden.
   int SetSelectItem(int index);
@@ -77,6 +85,10 @@ class MTabCtrl : public MControlFont {
     int iconFrames = 4;
     MControl* page = nullptr;
     int visible = 1;
+    std::unique_ptr<gfx::Image> button;
+    int buttonWidth = 0;
+    int buttonHeight = 0;
+    int buttonFrames = 2;
     CRect rect;
   };
 
@@ -89,6 +101,7 @@ class MTabCtrl : public MControlFont {
   std::vector<Item> m_items;
   int m_select = -1;
   int m_hover = -1;
+  int m_hoverButton = -1;
   int m_itemWidth = 0;
   int m_itemSelWidth = 0;
   int m_itemHeight = 0;

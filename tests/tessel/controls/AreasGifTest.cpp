@@ -7,7 +7,9 @@
 #include "tessel/controls/CArea.h"
 #include "tessel/controls/CGifPicture.h"
 #include "tessel/controls/CRoundArea.h"
+#include "tessel/controls/CSliderPicture.h"
 #include "tessel/core/Manager.h"
+#include "tessel/core/PaintManager.h"
 #include "tests/support/PixelTestSupport.h"
 #include "tests/tessel/core/TesselTestSupport.h"
 #include "tools/skingen/GifWriter.h"
@@ -100,6 +102,41 @@ TEST_F(AreasGifTest, GifAdvancesOnTheTickByItsFrameDelays) {
   EXPECT_EQ(gif->GetFrame(), 0);
   EXPECT_EQ(gif->SetImage(L"missing.gif", 1), 0);
   EXPECT_EQ(gif->GetFrameCount(), 3);
+}
+
+TEST_F(AreasGifTest, SliderPictureSlidesOnTheTickOrJumpsWithoutOne) {
+  // Three 20-pixel pictures: red, green, blue.
+  const std::wstring skin = WriteSkin("strip.png", 60, 20, [](int x, int) {
+    const std::uint32_t c[3] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
+    return c[x / 20];
+  });
+  CSliderPicture* strip = nullptr;
+  auto d = MakeDialog(CRect(0, 0, 200, 100), [&](ProbeDialog& dlg, CRect) {
+    strip = static_cast<CSliderPicture*>(dlg.CreateControl(L"CSliderPicture", 12, CRect(0, 0, 100, 40), L"", 1, 1));
+    strip->SetImage(skin.c_str(), 3);
+  });
+  EXPECT_EQ(strip->SetPicture(3), 0);
+  ASSERT_EQ(strip->SetPicture(2), 1);  // no tick runs: at once
+  EXPECT_EQ(strip->IsSliding(), 0);
+  EXPECT_TRUE(gfx_test::Near(Shot(*d).Row(20)[50], 0xFF0000FF));
+
+  PaintManager& pm = d->GetPaintManager();
+  const unsigned id = d->SetMTimer(10000);  // the test ticks by hand
+  ASSERT_NE(id, 0u);
+  ASSERT_EQ(strip->SetPicture(0), 1);
+  EXPECT_EQ(strip->IsSliding(), 1);
+  m_clock.Advance(std::chrono::milliseconds(CSliderPicture::kSlideMs / 2));
+  pm.OnTick(id);
+  EXPECT_EQ(strip->GetSlideProgress(), 500);
+  // Halfway to an earlier picture: the old one has moved right, the new one fills the left half.
+  const gfx::Surface half = Shot(*d);
+  EXPECT_TRUE(gfx_test::Near(half.Row(20)[25], 0xFFFF0000));
+  EXPECT_TRUE(gfx_test::Near(half.Row(20)[75], 0xFF0000FF));
+  m_clock.Advance(std::chrono::milliseconds(CSliderPicture::kSlideMs));
+  pm.OnTick(id);
+  EXPECT_EQ(strip->IsSliding(), 0);
+  EXPECT_TRUE(gfx_test::Near(Shot(*d).Row(20)[75], 0xFFFF0000));
+  d->KillMTimer(id);
 }
 
 }  // namespace

@@ -91,4 +91,21 @@ TEST_F(MTabCtrlTest, ReselectingTheSelectedItemSendsNothing) {
   EXPECT_EQ(tabs->GetSelectItem(), 0);
 }
 
+TEST_F(MTabCtrlTest, ExtraButtonReportsItsTabWithoutSelectingIt) {
+  Build();
+  WriteSkin("icon/close.png", 32, 16, [](int x, int) { return x < 16 ? 0xFFFF0000u : 0xFF00FF00u; });
+  ASSERT_EQ(tabs->SetItemButton(1, L"icon/close.png", 2), 1);
+  EXPECT_EQ(tabs->SetItemButton(1, L"icon/none.png", 2), 0);
+  EXPECT_EQ(tabs->GetItemButtonRect(1), CRect(164, 182, 180, 198));
+  Headless().MoveMouse(dialog->GetSafeHwnd(), CPoint(170, 190));
+  Pump();
+  EXPECT_TRUE(gfx_test::Near(Headless().Snapshot(dialog->GetSafeHwnd()).Row(190)[170], 0xFF00FF00));  // hover frame
+  ClickAt(dialog->GetSafeHwnd(), CPoint(170, 190));
+  EXPECT_EQ(tabs->GetSelectItem(), 0);
+  ASSERT_EQ(dialog->Notes(NOTIFY_SECONDARY).size(), 1u);
+  EXPECT_EQ(dialog->Notes(NOTIFY_SECONDARY)[0].wParam, 1u);
+  ClickAt(dialog->GetSafeHwnd(), CPoint(50, 190));  // beside the button: a selection
+  EXPECT_EQ(tabs->GetSelectItem(), 1);
+}
+
 }  // namespace
