@@ -92,6 +92,20 @@ HWND MWindow::Create(HWND parent, CRect rect) {
   return Create(parent, L"MWindow", 0x80B, 0, rect);
 }
 
+namespace {
+
+// A child edit's colour request carries its DC in wParam, wider than the handlers' 32-bit
+// argument: it is reflected to the child here (message + 0x2000, as the paint manager does),
+// with the whole handle.  0 when the child does not answer; the request then goes its usual way.
+LRESULT ReflectColorRequest(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != plat::WM_CTLCOLOREDIT && msg != plat::WM_CTLCOLORSTATIC) return 0;
+  auto* child = reinterpret_cast<HWND>(lParam);
+  if (child == nullptr || !plat::IsChild(hwnd, child)) return 0;
+  return plat::SendMessageW(child, msg + 0x2000, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT MWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   MWindow* self = nullptr;
   if (msg == plat::WM_NCCREATE) {
@@ -118,6 +132,7 @@ LRESULT MWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       plat::IsChild(hwnd, reinterpret_cast<HWND>(lParam))) {
     return plat::SendMessageW(reinterpret_cast<HWND>(lParam), msg + 0x2000, wParam, lParam);
   }
+  if (LRESULT reflected = ReflectColorRequest(hwnd, msg, wParam, lParam)) return reflected;
   return self->OnWindowMessage(msg, static_cast<unsigned>(wParam), static_cast<long>(lParam));
 }
 
@@ -141,6 +156,7 @@ LRESULT MWindow::ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     }
   }
   if (self == nullptr) return plat::DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (LRESULT reflected = ReflectColorRequest(hwnd, msg, wParam, lParam)) return reflected;
   return self->OnWindowMessage(msg, static_cast<unsigned>(wParam), static_cast<long>(lParam));
 }
 
