@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/window/Paint.h"
 #include "tessel/controls/CDeviceList.h"
 #include "tests/tessel/core/TesselTestSupport.h"
 
