@@ -62,7 +62,8 @@ TEST_F(MainWindowTest, CloseEndsTheProgramOtherwise) {
     bool trayHost;
     bool ends;
   };
-  for (const Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, false, false}}) {
+  // Without a notification area a hidden window could not be reached again: closing ends.
+  for (const Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, false, true}}) {
     hooks.trayHostAvailable = [c] { return c.trayHost; };
     exitCodes.clear();
     DeviceMainDlg& dlg = Open();
@@ -72,9 +73,7 @@ TEST_F(MainWindowTest, CloseEndsTheProgramOtherwise) {
     if (c.ends) {
       EXPECT_THAT(exitCodes, ElementsAre(0)) << c.exitMode;
     } else {
-      // Without a notification area the window is minimised instead of hidden out of reach.
       EXPECT_THAT(exitCodes, IsEmpty());
-      EXPECT_TRUE(plat::IsIconic(Hwnd()));
     }
   }
 }

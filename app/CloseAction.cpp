@@ -1,0 +1,11 @@
+#include "app/CloseAction.h"
+
+#include "platform/os/AppRegistry.h"
+
+CloseAction MainWindowCloseAction(int exitMode, bool trayHostAvailable) {
+  return exitMode == 1 && trayHostAvailable ? CloseAction::HideToTray : CloseAction::Exit;
+}
+
+CloseAction MainWindowCloseAction(const plat::TrayIcon& tray) {
+  return MainWindowCloseAction(plat::ReadAppRegInt(L"exit_mode"), tray.IsHostAvailable());
+}

@@ -1,0 +1,196 @@
+#include "app/ProgramMain.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/MainWindow.h"
+#include "app/ProgramOptions.h"
+#include "app/SimulatedDevices.h"
+#include "app/Startup.h"
+#include "platform/os/HotplugBroadcaster.h"
+#include "platform/os/HotplugMonitor.h"
+#include "platform/window/Backend.h"
+#include "platform/window/HeadlessBackend.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Paint.h"
+#include "platform/window/Window.h"
+#include "tessel/core/Manager.h"
+
+namespace {
+
+// SIGTERM and SIGINT end the main window's loop on the UI thread, so the program ends the
+// normal way (tray icon removed, backend shut down) instead of being cut off.  The signals are
+// blocked in every thread (before the first thread starts) and read from a signalfd here.
+class QuitOnSignal {
+ public:
+  explicit QuitOnSignal(plat::DWORD uiThread) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    m_signals = signalfd(-1, &set, SFD_CLOEXEC);
+    m_stop = eventfd(0, EFD_CLOEXEC);
+    if (m_signals < 0 || m_stop < 0) return;
+    m_thread = std::thread([this, uiThread] {
+      pollfd fds[2] = {{m_signals, POLLIN, 0}, {m_stop, POLLIN, 0}};
+      while (poll(fds, 2, -1) >= 0 || errno == EINTR) {
+        if (fds[1].revents != 0) return;
+        if (fds[0].revents != 0) {
+          signalfd_siginfo info;
+          if (read(m_signals, &info, sizeof info) == sizeof info) {
+            plat::PostThreadTask(uiThread, [] { plat::PostQuitMessage(0); });
+          }
+        }
+      }
+    });
+  }
+  ~QuitOnSignal() {
+    if (m_thread.joinable()) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const auto written = write(m_stop, &one, sizeof one);
+      m_thread.join();
+    }
+    if (m_signals >= 0) close(m_signals);
+    if (m_stop >= 0) close(m_stop);
+  }
+  QuitOnSignal(const QuitOnSignal&) = delete;
+  QuitOnSignal& operator=(const QuitOnSignal&) = delete;
+
+ private:
+  int m_signals = -1;
+  int m_stop = -1;
+  std::thread m_thread;
+};
+
+bool EnvironmentSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr && v[0] != 0 && std::string(v) != "0";
+}
+
+plat::HWND FindMainWindow() {
+  return plat::FindWindowW(nullptr, Tessel::Manager::GetDeviceName().c_str());
+}
+
+// What runs on the UI thread once the main window's loop has started: paint the first frame,
+// then tell a waiting script (ORVEK_REPORT_READY) and save the pictures of --screenshot.
+struct FirstFrameTasks {
+  bool reportReady = false;
+  std::string screenshotFolder;
+  bool failed = false;
+  bool saved = false;
+};
+
+void AfterFirstFrame(FirstFrameTasks& tasks, int triesLeft) {
+  const plat::HWND main = FindMainWindow();
+  if (main == nullptr) {
+    // The window is still being set up (a message box of its initialisation runs a loop).
+    if (triesLeft > 0) {
+      plat::PostThreadTask(plat::GetCurrentThreadId(), [&tasks, triesLeft] { AfterFirstFrame(tasks, triesLeft - 1); });
+    } else if (!tasks.screenshotFolder.empty()) {
+      std::fputs("orvek-driver: the main window did not open, so there is nothing to save.\n", stderr);
+      tasks.failed = true;
+      plat::PostQuitMessage(0);
+    }
+    return;
+  }
+  plat::UpdateWindow(main);
+  if (tasks.reportReady) {
+    std::fputs("ready\n", stdout);
+    std::fflush(stdout);
+  }
+  if (tasks.screenshotFolder.empty()) return;
+  plat::HeadlessBackend* headless = plat::GetHeadlessBackend();
+  const std::filesystem::path folder(tasks.screenshotFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string home = (folder / "home.png").string();
+  if (headless == nullptr || !headless->SavePng(main, home)) {
+    std::fprintf(stderr, "orvek-driver: could not save %s.\n", home.c_str());
+    tasks.failed = true;
+  }
+  tasks.saved = !tasks.failed;
+  plat::PostQuitMessage(0);
+}
+
+}  // namespace
+
+std::string NoDisplayMessage(const std::string& backendName, const std::string& reason) {
+  return "orvek-driver: cannot start because the " + backendName +
+         " window backend found no X11 or Wayland display to open (" + reason +
+         "); run it inside a desktop session, or set TESSEL_BACKEND=headless to run without a display.";
+}
+
+int RunDriver(const std::vector<std::string>& arguments) {
+  const ProgramOptions options = ParseProgramOptions(arguments);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "orvek-driver: %s.  Try orvek-driver --help.\n", options.error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(ProgramUsage().c_str(), stdout);
+    return 0;
+  }
+
+  // Pictures are taken from windows in memory.
+  if (!options.screenshotFolder.empty()) setenv("TESSEL_BACKEND", "headless", 1);
+
+  // Before any thread starts, so that every thread leaves the signals to the watcher.
+  QuitOnSignal quitOnSignal(plat::GetCurrentThreadId());
+
+  // A program on the desktop opens windows there; windows in memory only when asked for.
+  std::string error;
+  plat::BackendKind kind = plat::BackendKind::Sdl;
+  if (EnvironmentSet("TESSEL_BACKEND")) {
+    auto chosen = plat::ChooseBackendKind(&error);
+    if (!chosen) {
+      std::fprintf(stderr, "orvek-driver: %s.\n", error.c_str());
+      return 2;
+    }
+    kind = *chosen;
+  }
+  // SDL would fall back to drivers without a desktop (the console's DRM); the program's windows
+  // belong on an X11 or Wayland display.
+  if (kind == plat::BackendKind::Sdl && !EnvironmentSet("DISPLAY") && !EnvironmentSet("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage("SDL", "DISPLAY and WAYLAND_DISPLAY are not set").c_str());
+    return 1;
+  }
+  if (!plat::InitWindowBackend(kind, &error)) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(kind == plat::BackendKind::Sdl ? "SDL" : "headless", error).c_str());
+    return 1;
+  }
+
+  FirstFrameTasks firstFrame;
+  firstFrame.reportReady = EnvironmentSet("ORVEK_REPORT_READY");
+  firstFrame.screenshotFolder = options.screenshotFolder;
+
+  RunProgram(options.commandLine, [&](int showCommand) {
+    // Devices: the simulator's bus or the HID devices, with their hot-plug events.
+    std::unique_ptr<SimulatedDevices> simulated;
+    if (options.simulate) simulated = std::make_unique<SimulatedDevices>();
+    plat::HidInterfaceBroadcaster broadcaster;
+    plat::HotplugMonitor hotplug(broadcaster, simulated ? simulated->MakeHotplugSource() : nullptr);
+    hotplug.Start();
+
+    plat::PostThreadTask(plat::GetCurrentThreadId(), [&firstFrame] { AfterFirstFrame(firstFrame, 1000); });
+    RunMainWindow(showCommand);
+    hotplug.Stop();
+  });
+
+  plat::ShutdownWindowBackend();
+  if (!options.screenshotFolder.empty() && !firstFrame.saved) {
+    if (!firstFrame.failed) std::fputs("orvek-driver: the main window ended before its pictures were taken.\n", stderr);
+    return 1;
+  }
+  return 0;
+}

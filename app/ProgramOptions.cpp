@@ -1,0 +1,53 @@
+#include "app/ProgramOptions.h"
+
+#include "platform/os/TextConvert.h"
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
+  ProgramOptions options;
+  std::string joined;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (!joined.empty()) joined += ' ';
+    joined += a;
+    if (a == "--help" || a == "-h") {
+      options.help = true;
+    } else if (a == "--simulate") {
+      options.simulate = true;
+    } else if (a == "--screenshot") {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
+        options.error = "--screenshot needs a folder";
+        break;
+      }
+      options.screenshotFolder = arguments[++i];
+      joined += ' ' + options.screenshotFolder;
+    } else if (a.rfind("--", 0) == 0) {
+      options.error = "unknown option " + a;
+      break;
+    }
+    // Anything else belongs to the start-up rules (the desktop's autostart passes -autorun).
+  }
+  options.commandLine = plat::FromUtf8(joined);
+  return options;
+}
+
+std::string ProgramUsage() {
+  return "Usage: orvek-driver [--simulate] [-autorun] [--screenshot FOLDER] [--help]\n"
+         "\n"
+         "Configures ORVEK gaming mice, wired or through their 2.4 GHz receiver.\n"
+         "\n"
+         "  --simulate           use a simulated wired mouse and a simulated receiver instead of\n"
+         "                       the plugged-in devices, so every page can be tried without hardware\n"
+         "  -autorun             start hidden, with only the tray icon (used by the desktop's\n"
+         "                       autostart entry)\n"
+         "  --screenshot FOLDER  save home.png and pages.png of the main window into FOLDER and\n"
+         "                       end; needs TESSEL_BACKEND=headless\n"
+         "  --help               show this text\n"
+         "\n"
+         "Environment:\n"
+         "  TESSEL_BACKEND=sdl|headless  where windows go: SDL2 on the X11 or Wayland display\n"
+         "                               (the default), or in memory only (tests, screenshots)\n"
+         "\n"
+         "Only one instance runs per user: a second start brings the running one forward.\n"
+         "SIGTERM or SIGINT close the main window and end the program normally (scripts and\n"
+         "tests use this to stop it).\n";
+}

@@ -1,0 +1,23 @@
+// The command line of orvek-driver.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramOptions {
+  bool help = false;
+  // Run against a simulated wired mouse and a simulated receiver instead of the HID devices.
+  bool simulate = false;
+  // Save pictures of the main window into this folder and end (headless backend only).
+  std::string screenshotFolder;
+  // Every argument except the program name, joined by spaces: the start-up rules search it
+  // (for "-autorun").
+  std::wstring commandLine;
+  // Empty unless the command line could not be understood.
+  std::string error;
+};
+
+ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments);
+
+// The text --help prints.
+std::string ProgramUsage();
