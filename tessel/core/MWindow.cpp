@@ -112,6 +112,12 @@ LRESULT MWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
   }
   if (self == nullptr) return plat::DefWindowProcW(hwnd, msg, wParam, lParam);
+  // A child's colour question carries a DC handle in wParam, which the 32-bit wParam of
+  // OnWindowMessage would cut: it is reflected to the child (message + 0x2000) from here.
+  if ((msg == plat::WM_CTLCOLOREDIT || msg == plat::WM_CTLCOLORSTATIC) && lParam != 0 &&
+      plat::IsChild(hwnd, reinterpret_cast<HWND>(lParam))) {
+    return plat::SendMessageW(reinterpret_cast<HWND>(lParam), msg + 0x2000, wParam, lParam);
+  }
   return self->OnWindowMessage(msg, static_cast<unsigned>(wParam), static_cast<long>(lParam));
 }
 

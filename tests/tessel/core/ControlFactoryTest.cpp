@@ -33,9 +33,9 @@ const Row kRows[] = {
     {L"CRadioButton", WP, true},    {L"CSelectButton", WP, true},   {L"CColorButton", WP, true},
     {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, true},
     {L"CIconButton", WP, true},     {L"CTimerButton", WP, false},   {L"CHelpButton", WP, false},
-    {L"MEdit", WP, false},          {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
+    {L"MEdit", WP, true},          {L"MRichEdit", WP, false},      {L"MEditEx", WP, false},
     {L"MComboBox", WP, false},      {L"MTabCtrl", WP, true},        {L"MTabLayout", WP, true},
-    {L"MListBox", WP, false},       {L"DListBox", WP, false},       {L"MPalette", WP, false},
+    {L"MListBox", WP, false},       {L"DListBox", WP, true},       {L"MPalette", WP, false},
     {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
     {L"CComboBoxList", W, false},   {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
     {L"CDeviceState", W, false},    {L"BatteryCtrl", W, false},     {L"CDeviceList", WP, false},
@@ -43,8 +43,8 @@ const Row kRows[] = {
     {L"MacroList", P, false},       {L"CRecordList", P, false},     {L"DPIControl", P, false},
     {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, false},    {L"MouseCtrl", P, false},
     {L"ColorButtonEx", P, false},   {L"MComboBox2", P, false},      {L"MButton2", P, true},
-    {L"MButton3", P, true},         {L"PaletteBar", P, false},      {L"NumberEdit", P, false},
-    {L"NumberEdit2", P, false},     {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
+    {L"MButton3", P, true},         {L"PaletteBar", P, false},      {L"NumberEdit", P, true},
+    {L"NumberEdit2", P, true},     {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
     {L"CRoundArea", WP, true},      {L"KeyFuncValue", P, false},
 };
 
