@@ -28,7 +28,7 @@ const Row kRows[] = {
     {L"CArea", WP, true},           {L"MText", WP, true},           {L"MPicture", WP, true},
     {L"CPhotoFrame", WP, false},    {L"CSliderPicture", WP, false}, {L"CGifPicture", WP, true},
     {L"MProgress", WP, true},       {L"MSlider", WP, true},         {L"LightSlider", WP, true},
-    {L"DPISlider", WP, false},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, true},
+    {L"DPISlider", WP, true},      {L"MLevelCtrl", WP, false},     {L"MButton", WP, true},
     {L"CImageButton", WP, true},    {L"CTextButton", WP, false},    {L"CCheckButton", WP, true},
     {L"CRadioButton", WP, true},    {L"CSelectButton", WP, true},   {L"CColorButton", WP, true},
     {L"MSpinButton", WP, false},    {L"CSpinButton", WP, false},    {L"CSwitchButton", WP, true},
@@ -40,12 +40,12 @@ const Row kRows[] = {
     {L"CComboBoxList", W, false},   {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
     {L"CDeviceState", W, false},    {L"BatteryCtrl", W, false},     {L"CDeviceList", WP, false},
     {L"CTabCtrl1", W, false},       {L"UpgradeButton", P, false},   {L"DownloadButton", P, false},
-    {L"MacroList", P, false},       {L"CRecordList", P, false},     {L"DPIControl", P, false},
-    {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, false},    {L"MouseCtrl", P, false},
+    {L"MacroList", P, true},       {L"CRecordList", P, true},     {L"DPIControl", P, true},
+    {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, true},    {L"MouseCtrl", P, true},
     {L"ColorButtonEx", P, false},   {L"MComboBox2", P, false},      {L"MButton2", P, true},
     {L"MButton3", P, true},         {L"PaletteBar", P, false},      {L"NumberEdit", P, true},
-    {L"NumberEdit2", P, true},     {L"ReporteCtrl", P, false},     {L"KeyFuncType", P, false},
-    {L"CRoundArea", WP, true},      {L"KeyFuncValue", P, false},
+    {L"NumberEdit2", P, true},     {L"ReporteCtrl", P, true},     {L"KeyFuncType", P, true},
+    {L"CRoundArea", WP, true},      {L"KeyFuncValue", P, true},
 };
 
 class NullParent : public MObject {};
