@@ -38,7 +38,7 @@ const Row kRows[] = {
     {L"MListBox", WP, false},       {L"DListBox", WP, true},       {L"MPalette", WP, false},
     {L"CColorPalette", WP, false},  {L"CColorSelect", WP, false},   {L"CirclePalette", WP, false},
     {L"CComboBoxList", W, false},   {L"MenuItem", WP, true},        {L"TextCheckButton", W, false},
-    {L"CDeviceState", W, false},    {L"BatteryCtrl", W, false},     {L"CDeviceList", WP, false},
+    {L"CDeviceState", W, true},     {L"BatteryCtrl", W, true},      {L"CDeviceList", WP, true},
     {L"CTabCtrl1", W, false},       {L"UpgradeButton", P, false},   {L"DownloadButton", P, false},
     {L"MacroList", P, true},       {L"CRecordList", P, true},     {L"DPIControl", P, true},
     {L"LongPressButton", P, false}, {L"MouseKeyCtrl", P, true},    {L"MouseCtrl", P, true},
