@@ -359,6 +359,7 @@ int DListBox::OnControlLButtonDown(unsigned, CPoint pt) {
   m_pressedButton = m_pressedItem >= 0 && EditButtonRect(GetItemRect(m_pressedItem)).PtInRect(pt) ? 1 : 0;
   // A press outside the row under rename ends the rename.
   if (m_edit.IsShown() && m_pressedItem != m_editItem) HideEdit();
+  if (m_pressedItem >= 0 && !m_pressedButton && m_pressedItem != m_editItem && m_enabled) OnRowPressed(m_pressedItem);
   return m_rect.PtInRect(pt) ? 1 : 0;
 }
 
@@ -375,10 +376,16 @@ int DListBox::OnControlLButtonUp(unsigned, CPoint pt) {
   }
   if (row == m_editItem) return 1;
   HideEdit();
+  OnRowClicked(row);
+  return 1;
+}
+
+void DListBox::OnRowPressed(int) {}
+
+void DListBox::OnRowClicked(int row) {
   m_curSel = row;
   Redraw();
   SendMessageW(NOTIFY_CLICKED, 0, 0);
-  return 1;
 }
 
 int DListBox::OnControlLButtonDblClk(unsigned, CPoint pt) {

@@ -100,6 +100,14 @@ class DListBox : public MPanel, public EditWindowOwner {
   void OnEditFocusLost(EditWindow& edit) override;
   int OnEditKey(EditWindow& edit, unsigned vk) override;
 
+ protected:
+  // A left press on a row (not on its edit image); nothing here.
+  virtual void OnRowPressed(int row);
+  // A left click on a row (not on its edit image): selects it and sends 2.
+  virtual void OnRowClicked(int row);
+  void Redraw();
+  int m_curSel = -1;
+
  private:
   // Row at a window point, -1 for none.
   int HitRow(CPoint pt);
@@ -107,12 +115,10 @@ class DListBox : public MPanel, public EditWindowOwner {
   CRect EditButtonRect(const CRect& row) const;
   CRect TextRect(const CRect& row, int image) const;
   void UpdateVirtualHeight();
-  void Redraw();
 
   std::recursive_mutex m_itemsLock;
   std::vector<Item> m_items;
   int m_itemHeight = kDefaultItemHeight;
-  int m_curSel = -1;
   int m_hoverItem = -1;
   int m_hoverButton = 0;
   int m_pressedItem = -1;

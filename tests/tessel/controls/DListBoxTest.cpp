@@ -6,6 +6,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/VirtualKeys.h"
 #include "tessel/controls/DListBox.h"
+#include "tessel/controls/MListBox.h"
 #include "tessel/core/Notifications.h"
 #include "tests/tessel/core/TesselTestSupport.h"
 
@@ -153,6 +154,36 @@ TEST_F(DListBoxTest, AScrolledListHitsTheRowsAsDrawn) {
   ClickAt(dialog->GetSafeHwnd(), CPoint(60, 20));
   EXPECT_EQ(m_list->GetCurSel(), expected);
   EXPECT_TRUE(m_list->GetItemRect(expected).PtInRect(CPoint(60, 20)));
+}
+
+}  // namespace
+
+namespace {
+
+// MListBox: the press selects and sends 1 with the row; the release sends nothing more; icons
+// from the image list push the text right.
+TEST_F(DListBoxTest, MListBoxReportsThePressWithTheRow) {
+  MListBox* list = nullptr;
+  auto dialog = MakeDialog(CRect(0, 0, 300, 200), [&](ProbeDialog& d, CRect) {
+    list = static_cast<MListBox*>(
+        d.GetPaintManager().CreateControl(L"MListBox", 40, CRect(10, 10, 210, 130), nullptr, 1, 1));
+    for (const wchar_t* t : {L"a", L"b", L"c"}) list->AddString(t, 0, -1);
+  });
+  ASSERT_NE(list, nullptr);
+  Headless().MoveMouse(dialog->GetSafeHwnd(), CPoint(60, 55));
+  Pump();
+  Headless().ButtonDown();
+  Pump();
+  ASSERT_EQ(dialog->Notes(NOTIFY_PRESSED).size(), 1u);
+  EXPECT_EQ(dialog->Notes(NOTIFY_PRESSED)[0].wParam, 1u);
+  EXPECT_EQ(list->GetCurSel(), 1);
+  Headless().ButtonUp();
+  Pump();
+  EXPECT_TRUE(dialog->Notes(NOTIFY_CLICKED).empty());
+  Headless().Click(dialog->GetSafeHwnd(), CPoint(60, 85), plat::MouseButton::Right);
+  Pump();
+  ASSERT_EQ(dialog->Notes(NOTIFY_RBUTTON_ITEM).size(), 1u);
+  EXPECT_EQ(dialog->Notes(NOTIFY_RBUTTON_ITEM)[0].wParam, 2u);
 }
 
 }  // namespace
