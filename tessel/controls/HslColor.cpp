@@ -64,4 +64,26 @@ HslValue RgbToHsl(plat::COLORREF color) {
   return out;
 }
 
+std::unique_ptr<gfx::Bitmap> MakeColorBitmap(int width, int height,
+                                             const std::function<plat::COLORREF(int, int)>& colour,
+                                             const std::function<bool(int, int)>& transparent) {
+  if (width <= 0 || height <= 0) return nullptr;
+  auto bitmap = std::make_unique<gfx::Bitmap>(width, height);
+  gfx::BitmapData data;
+  if (bitmap->LockBits(nullptr, gfx::ImageLockModeWrite, gfx::PixelFormat32bppARGB, &data) != gfx::Ok) return nullptr;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(data.Scan0) + y * data.Stride);
+    for (int x = 0; x < width; ++x) {
+      if (transparent && transparent(x, y)) {
+        row[x] = 0;
+        continue;
+      }
+      const plat::COLORREF c = colour(x, y);
+      row[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+  }
+  bitmap->UnlockBits(&data);
+  return bitmap;
+}
+
 }  // namespace Tessel

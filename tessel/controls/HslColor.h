@@ -7,7 +7,11 @@
 // same on every machine.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "platform/Types.h"
+#include "platform/gfx/Bitmap.h"
 
 namespace Tessel {
 
@@ -24,5 +28,12 @@ plat::COLORREF HslToRgb(float h, float s, float l);
 plat::COLORREF HslToRgb(const HslValue& hsl);
 // The nearest HSL value in the palettes' units (hue 0 for greys).
 HslValue RgbToHsl(plat::COLORREF color);
+
+// An opaque width × height bitmap whose pixel (x, y) is colour(x, y) (a COLORREF), or a
+// transparent one where transparent(x, y) says so; null for an empty size.  The palettes
+// draw their gradients from these.
+std::unique_ptr<gfx::Bitmap> MakeColorBitmap(int width, int height,
+                                             const std::function<plat::COLORREF(int, int)>& colour,
+                                             const std::function<bool(int, int)>& transparent = nullptr);
 
 }  // namespace Tessel
