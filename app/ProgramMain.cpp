@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/DeviceMainDlg.h"
 #include "app/MainWindow.h"
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
@@ -20,13 +21,19 @@
 #include "platform/os/HotplugBroadcaster.h"
 #include "platform/os/HotplugMonitor.h"
 #include "platform/window/Backend.h"
+#include "platform/window/Focus.h"
 #include "platform/window/HeadlessBackend.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
+#include "platform/window/ShowCommand.h"
 #include "platform/window/Window.h"
 #include "tessel/core/Manager.h"
+#include "tessel/core/Notifications.h"
 
 namespace {
+
+// The home page's device list.
+constexpr unsigned kDeviceListId = 57;
 
 // SIGTERM and SIGINT end the main window's loop on the UI thread, so the program ends the
 // normal way (tray icon removed, backend shut down) instead of being cut off.  The signals are
@@ -82,6 +89,16 @@ plat::HWND FindMainWindow() {
   return plat::FindWindowW(nullptr, Tessel::Manager::GetDeviceName().c_str());
 }
 
+// A later start asked this instance to show itself (it may sit hidden in the tray).
+void BringMainWindowForward() {
+  const plat::HWND main = FindMainWindow();
+  if (main == nullptr) return;
+  plat::SetForegroundWindow(main);
+  plat::ShowWindow(main, plat::SW_SHOWNORMAL);
+  plat::UpdateWindow(main);
+  plat::BringWindowToTop(main);
+}
+
 // What runs on the UI thread once the main window's loop has started: paint the first frame,
 // then tell a waiting script (ORVEK_REPORT_READY) and save the pictures of --screenshot.
 struct FirstFrameTasks {
@@ -91,16 +108,43 @@ struct FirstFrameTasks {
   bool saved = false;
 };
 
+FirstFrameTasks* g_pictures = nullptr;  // the tasks of the picture timer (UI thread only)
+constexpr plat::UINT_PTR kPictureTimer = 0x0DE5;
+constexpr int kPictureTicks = 400;  // 50 ms each: the simulated devices answer well within it
+
+bool SavePicture(plat::HWND window, const std::string& name) {
+  const std::string path = (std::filesystem::path(g_pictures->screenshotFolder) / name).string();
+  plat::UpdateWindow(window);
+  plat::HeadlessBackend* headless = plat::GetHeadlessBackend();
+  if (headless != nullptr && headless->SavePng(window, path)) return true;
+  std::fprintf(stderr, "orvek-driver: could not save %s.\n", path.c_str());
+  return false;
+}
+
+// The pictures wait until the device has been read: the home page with the connected mouse,
+// then the first configuration page, reached as a click on the device list reaches it.
+void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
+  static int ticks = 0;
+  auto* main = dynamic_cast<DeviceMainDlg*>(
+      reinterpret_cast<Tessel::MWindow*>(plat::GetWindowLongPtrW(window, plat::GWLP_USERDATA)));
+  const bool ready = main != nullptr && main->IsConnected() && main->Protocol().DataLoaded();
+  if (!ready && ++ticks < kPictureTicks) return;
+  plat::KillTimer(window, kPictureTimer);
+  if (!ready) std::fputs("orvek-driver: no device answered; the pictures show the waiting home page.\n", stderr);
+  bool saved = SavePicture(window, "home.png");
+  if (main != nullptr) main->OnMessage(kDeviceListId, Tessel::NOTIFY_CLICKED, 0, 0);
+  saved = SavePicture(window, "pages.png") && saved && ready;
+  g_pictures->saved = saved;
+  g_pictures->failed = !saved;
+  plat::PostQuitMessage(0);
+}
+
 void AfterFirstFrame(FirstFrameTasks& tasks, int triesLeft) {
   const plat::HWND main = FindMainWindow();
   if (main == nullptr) {
     // The window is still being set up (a message box of its initialisation runs a loop).
     if (triesLeft > 0) {
       plat::PostThreadTask(plat::GetCurrentThreadId(), [&tasks, triesLeft] { AfterFirstFrame(tasks, triesLeft - 1); });
-    } else if (!tasks.screenshotFolder.empty()) {
-      std::fputs("orvek-driver: the main window did not open, so there is nothing to save.\n", stderr);
-      tasks.failed = true;
-      plat::PostQuitMessage(0);
     }
     return;
   }
@@ -110,17 +154,10 @@ void AfterFirstFrame(FirstFrameTasks& tasks, int triesLeft) {
     std::fflush(stdout);
   }
   if (tasks.screenshotFolder.empty()) return;
-  plat::HeadlessBackend* headless = plat::GetHeadlessBackend();
-  const std::filesystem::path folder(tasks.screenshotFolder);
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::string home = (folder / "home.png").string();
-  if (headless == nullptr || !headless->SavePng(main, home)) {
-    std::fprintf(stderr, "orvek-driver: could not save %s.\n", home.c_str());
-    tasks.failed = true;
-  }
-  tasks.saved = !tasks.failed;
-  plat::PostQuitMessage(0);
+  std::filesystem::create_directories(tasks.screenshotFolder, ec);
+  g_pictures = &tasks;
+  plat::SetTimer(main, kPictureTimer, 50, &PictureTick);
 }
 
 }  // namespace
@@ -182,8 +219,14 @@ int RunDriver(const std::vector<std::string>& arguments) {
     plat::HotplugMonitor hotplug(broadcaster, simulated ? simulated->MakeHotplugSource() : nullptr);
     hotplug.Start();
 
-    plat::PostThreadTask(plat::GetCurrentThreadId(), [&firstFrame] { AfterFirstFrame(firstFrame, 1000); });
+    const plat::DWORD uiThread = plat::GetCurrentThreadId();
+    plat::SingleInstance* lock = AppInstanceLock();
+    if (lock != nullptr) {
+      lock->SetShowHandler([uiThread] { plat::PostThreadTask(uiThread, [] { BringMainWindowForward(); }); });
+    }
+    plat::PostThreadTask(uiThread, [&firstFrame] { AfterFirstFrame(firstFrame, 1000); });
     RunMainWindow(showCommand);
+    if (lock != nullptr) lock->SetShowHandler(nullptr);
     hotplug.Stop();
   });
 

@@ -4,7 +4,7 @@
 #include "platform/window/ShowCommand.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowStyles.h"
-#include "tessel/core/MControlFont.h"
+#include "tessel/controls/CGifPicture.h"
 
 using Tessel::CRect;
 
@@ -25,10 +25,10 @@ int WaitDlg::OnInitDialog() {
 
 void WaitDlg::InitUI(CRect /*client*/) {
   SetLayeredWindow(1);
-  auto* gif = dynamic_cast<Tessel::MControlFont*>(CreateControl(L"CGifPicture", kAnimationId, CRect(1, 1, 101, 101)));
+  auto* gif = dynamic_cast<Tessel::CGifPicture*>(CreateControl(L"CGifPicture", kAnimationId, CRect(1, 1, 101, 101)));
   if (gif == nullptr) return;
   gif->SetImage(L"loading.gif", 1);
-  gif->SetRunTimer(1);
+  gif->SetRunState(1, 0);
   gif->AddMTimer();
 }
 

@@ -1,0 +1,16 @@
+#include "app/ProgramDialogs.h"
+
+#include "app/CUIMessageBox.h"
+#include "app/WaitDlg.h"
+
+DeviceMainDlg::Hooks ProgramDialogHooks() {
+  DeviceMainDlg::Hooks hooks;
+  hooks.messageBox = [](plat::HWND owner, const std::wstring& title, const std::wstring& text, int style) {
+    return ShowMessageBox(owner, title, text, style);
+  };
+  hooks.runWaitDialog = [](plat::HWND owner) {
+    WaitDlg wait;
+    ShowWaitDialog(owner, wait);
+  };
+  return hooks;
+}
