@@ -665,6 +665,8 @@ int DeviceMainDlg::GetSelectDevice() {
 void DeviceMainDlg::SetConnectionView(ConnectionView view) {
   RunOnUiThread([this, view] {
     m_connection_view = view;
+    // The refresh may have chosen another model: its options are laid out anew.
+    if (GetDeviceType() != m_layout_type) UISize(GetClientRectCached());
     if (auto* state = dynamic_cast<MControlFont*>(Control(kDeviceState))) {
       state->SetTitle(plat::LanText(ConnectionViewText(view)).c_str());
     }

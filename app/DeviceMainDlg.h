@@ -325,6 +325,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::wstring m_software_location;
   std::wstring m_firmware_location;
   int m_key_row_top = 210;
+  int m_layout_type = -1;  // the model the options were last laid out for
   ConnectionView m_connection_view = ConnectionView::NoDevice;
   std::atomic<WaitDlg*> m_wait_dialog{nullptr};
   bool m_in_tab_switch = false;

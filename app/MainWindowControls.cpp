@@ -83,7 +83,7 @@ void InsertTab([[maybe_unused]] MControl* tabs, [[maybe_unused]] unsigned item,
                [[maybe_unused]] const std::wstring& text, [[maybe_unused]] const wchar_t* icon,
                [[maybe_unused]] MControl* page) {
 #ifdef ORVEK_HAS_MTABCTRL
-  if (auto* t = As<Tessel::MTabCtrl>(tabs)) t->InsertItem(item, text.c_str(), icon, page, 1, 1);
+  if (auto* t = As<Tessel::MTabCtrl>(tabs)) t->InsertItem(item, text.c_str(), icon, page);
 #endif
 }
 
