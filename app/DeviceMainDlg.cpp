@@ -706,7 +706,7 @@ void DeviceMainDlg::SetInaccessibleDevices(const std::vector<std::string>& nodes
 }
 
 std::vector<std::string> DeviceMainDlg::InaccessibleDevices() const {
-  std::lock_guard<std::mutex> hold(const_cast<std::mutex&>(m_ui_lock));
+  std::lock_guard<std::mutex> hold(m_ui_lock);
   return m_inaccessible;
 }
 

@@ -293,7 +293,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   plat::DWORD m_ui_thread = 0;
 
   // Work handed to the UI thread.
-  std::mutex m_ui_lock;
+  mutable std::mutex m_ui_lock;
   std::deque<std::function<void()>> m_ui_work;
   bool m_ui_posted = false;
   bool m_window_gone = false;

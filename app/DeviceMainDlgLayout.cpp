@@ -92,6 +92,7 @@ void DeviceMainDlg::ApplyRowAppearance(const LayoutRow& row, MControl* control) 
   if ((row.flags & kTitleIsCue) != 0) main_controls::SetCueText(control, plat::LanText(row.text));
   if (row.group != nullptr) main_controls::SetGroupName(control, row.group);
   if ((row.flags & kChecked) != 0) main_controls::SetCheck(control, true);
+  if ((row.flags & kMultiLine) != 0) main_controls::SetMultiLine(control);
   if (font != nullptr) {
     if (row.font > 0) {
       const wchar_t* face = (row.flags & kKaiFont) != 0 ? kKaiFace : m_font_name.c_str();

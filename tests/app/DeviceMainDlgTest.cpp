@@ -332,3 +332,24 @@ TEST_F(MainWindowTest, WorkerCallsReachTheControlsOnTheUiThreadInOrder) {
 
 }  // namespace
 }  // namespace app_test
+
+namespace app_test {
+namespace {
+
+TEST_F(MainWindowTest, ADeviceChangeClosesTheAuxiliaryWindows) {
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  Tessel::MDialog box;
+  Tessel::MDialog combo;
+  ASSERT_NE(box.Create(nullptr, L"MessageBox", 0x96000000, 0, Tessel::CRect(0, 0, 200, 100)), nullptr);
+  ASSERT_NE(combo.Create(nullptr, L"ComboWnd", 0x96000000, 0, Tessel::CRect(0, 0, 200, 100)), nullptr);
+  combo.ShowWindow(plat::SW_SHOWNORMAL);
+  // Called from the worker, as the device refresh does.
+  std::thread worker([&] { dlg.CloseAuxiliaryWindows(); });
+  worker.join();
+  EXPECT_EQ(box.ShowModal(plat::SW_SHOWNORMAL), 2u);  // the message box ends with its cancel result
+  EXPECT_FALSE(plat::IsWindowVisible(combo.GetSafeHwnd()));
+}
+
+}  // namespace
+}  // namespace app_test
