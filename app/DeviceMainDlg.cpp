@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/CUIMessageBox.h"
+#include "app/CloseAction.h"
 #include "app/MainWindowControls.h"
+#include "app/WaitDlg.h"
 #include "device/DeviceManager.h"
 #include "exchange/MacroFile.h"
 #include "keys/HostActionRunner.h"
@@ -116,6 +119,19 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
   m_link.SetTaskRunner(&m_protocol);
   m_protocol.SetCatalog(&m_catalog);
   if (!m_hooks.endProcess) m_hooks.endProcess = [](int code) { std::_Exit(code); };
+  if (!m_hooks.messageBox) {
+    m_hooks.messageBox = [](plat::HWND owner, const std::wstring& title, const std::wstring& text, int style) {
+      return ShowMessageBox(owner, title, text, style);
+    };
+  }
+  if (!m_hooks.runWaitDialog) {
+    m_hooks.runWaitDialog = [this](plat::HWND owner) {
+      WaitDlg wait;
+      m_wait_dialog.store(&wait);
+      ShowWaitDialog(owner, wait);
+      m_wait_dialog.store(nullptr);
+    };
+  }
   if (!m_hooks.shellOpen) {
     m_hooks.shellOpen = [](const std::wstring& file, const std::wstring& parameters) {
       return plat::ShellOpen(file, parameters);
@@ -501,16 +517,11 @@ void DeviceMainDlg::OnTabNotify(unsigned index) {
 }
 
 void DeviceMainDlg::OnCloseButton() {
-  if (plat::ReadAppRegInt(L"exit_mode") == 1) {
-    if (TrayHostAvailable()) {
-      ShowWindow(plat::SW_HIDE);
-    } else {
-      // Without a notification area the hidden window could not be brought back.
-      OnMinimize();
-    }
-    return;
+  if (MainWindowCloseAction(plat::ReadAppRegInt(L"exit_mode"), TrayHostAvailable()) == CloseAction::HideToTray) {
+    ShowWindow(plat::SW_HIDE);
+  } else {
+    EndProgram();
   }
-  EndProgram();
 }
 
 bool DeviceMainDlg::TrayHostAvailable() const {
@@ -585,9 +596,7 @@ void DeviceMainDlg::OnFactoryReset() {
   m_store.ResetProfile(m_profile_id);
   m_protocol.ClearDataLoaded();
   if (!m_link.QueueDeviceTaskIfIdle(DeviceProtocol::kTaskFactoryReset)) return;
-  if (plat::HWND open = plat::FindWindowA("MWindow", "WaitDlg")) {
-    plat::PostMessageW(open, Tessel::WM_TESSEL_CLOSE, 1, 0);
-  }
+  CloseOpenWaitDialog();
   if (m_hooks.runWaitDialog) m_hooks.runWaitDialog(GetSafeHwnd());
 }
 
@@ -608,6 +617,7 @@ void DeviceMainDlg::CloseAuxiliaryWindows() {
     post("MessageBox", 2);
     post("WaitDlg", 0);
     post("Menu Window", 0);
+    CloseOpenWaitDialog();
     for (const char* title : {"KeyboardTip Window", "ComboWnd", "PaletteDlg"}) {
       if (plat::HWND hwnd = plat::FindWindowA("MWindow", title)) plat::ShowWindow(hwnd, plat::SW_HIDE);
     }
@@ -655,6 +665,8 @@ int DeviceMainDlg::GetSelectDevice() {
 void DeviceMainDlg::SetConnectionView(ConnectionView view) {
   RunOnUiThread([this, view] {
     m_connection_view = view;
+    // The refresh may have chosen another model: its options are laid out anew.
+    if (GetDeviceType() != m_layout_type) UISize(GetClientRectCached());
     if (auto* state = dynamic_cast<MControlFont*>(Control(kDeviceState))) {
       state->SetTitle(plat::LanText(ConnectionViewText(view)).c_str());
     }
@@ -694,7 +706,7 @@ void DeviceMainDlg::SetInaccessibleDevices(const std::vector<std::string>& nodes
 }
 
 std::vector<std::string> DeviceMainDlg::InaccessibleDevices() const {
-  std::lock_guard<std::mutex> hold(const_cast<std::mutex&>(m_ui_lock));
+  std::lock_guard<std::mutex> hold(m_ui_lock);
   return m_inaccessible;
 }
 
@@ -763,10 +775,15 @@ void DeviceMainDlg::PerformHostAction(int type, int value) {
 }
 
 void DeviceMainDlg::CloseWaitDialog() {
-  RunOnUiThread([] {
-    if (plat::HWND wait = plat::FindWindowA("MWindow", "WaitDlg"))
-      plat::PostMessageW(wait, Tessel::WM_TESSEL_CLOSE, 1, 0);
-  });
+  RunOnUiThread([this] { CloseOpenWaitDialog(); });
+}
+
+void DeviceMainDlg::CloseOpenWaitDialog() {
+  if (WaitDlg* wait = m_wait_dialog.load()) {
+    wait->Close();
+  } else if (plat::HWND other = plat::FindWindowA("MWindow", "WaitDlg")) {
+    plat::PostMessageW(other, Tessel::WM_TESSEL_CLOSE, 1, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

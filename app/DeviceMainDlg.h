@@ -10,6 +10,7 @@
 // refresh asks for synchronously, is answered from DeviceListModel.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@
 #include "tessel/core/MDialog.h"
 
 class SettingsStore;
+class WaitDlg;
 class DeviceManager;
 
 // The pages whose behaviour lives in their own classes; the main window hands them the
@@ -260,6 +262,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   void OnFirmwareCheckResult(unsigned which, long result);
   void OnProfileResult(unsigned action, long profile);
   void EndProgram();
+  void CloseOpenWaitDialog();
   int AskMessageBox(int titleId, int textId, int style);
   bool TrayHostAvailable() const;
   bool OnUiThread() const;
@@ -290,7 +293,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   plat::DWORD m_ui_thread = 0;
 
   // Work handed to the UI thread.
-  std::mutex m_ui_lock;
+  mutable std::mutex m_ui_lock;
   std::deque<std::function<void()>> m_ui_work;
   bool m_ui_posted = false;
   bool m_window_gone = false;
@@ -322,7 +325,9 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::wstring m_software_location;
   std::wstring m_firmware_location;
   int m_key_row_top = 210;
+  int m_layout_type = -1;  // the model the options were last laid out for
   ConnectionView m_connection_view = ConnectionView::NoDevice;
+  std::atomic<WaitDlg*> m_wait_dialog{nullptr};
   bool m_in_tab_switch = false;
   bool m_stopped = false;
 };

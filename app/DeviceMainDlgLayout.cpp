@@ -85,13 +85,14 @@ void DeviceMainDlg::ApplyRowAppearance(const LayoutRow& row, MControl* control) 
   } else if (row.skin != nullptr && font != nullptr) {
     font->SetImage(row.skin, row.frames);
   }
-  if (cls == L"CIconButton" && row.skin2 != nullptr) main_controls::SetIconImage(control, row.skin2, 1);
+  if (cls == L"CIconButton" && row.skin2 != nullptr) main_controls::SetIconImage(control, row.skin2, 4);
   if (row.showMode >= 0) main_controls::SetShowMode(control, row.showMode, row.showValue);
   if (row.id == 97 || row.id == 207) main_controls::SetShowModeMID(control, 10, 50, 260, 10);
   if (row.tooltip != 0) control->SetTooltip(plat::LanText(row.tooltip).c_str());
   if ((row.flags & kTitleIsCue) != 0) main_controls::SetCueText(control, plat::LanText(row.text));
   if (row.group != nullptr) main_controls::SetGroupName(control, row.group);
   if ((row.flags & kChecked) != 0) main_controls::SetCheck(control, true);
+  if ((row.flags & kMultiLine) != 0) main_controls::SetMultiLine(control);
   if (font != nullptr) {
     if (row.font > 0) {
       const wchar_t* face = (row.flags & kKaiFont) != 0 ? kKaiFace : m_font_name.c_str();
@@ -123,6 +124,7 @@ void DeviceMainDlg::UISize(CRect client) {
   const int height = client.bottom - client.top;
   if (height <= 0) return;
   m_scale = static_cast<float>(height) / static_cast<float>(kLayoutHeight);
+  m_layout_type = GetDeviceType();
   LayoutFrame(client);
   LayoutPages(client);
 }

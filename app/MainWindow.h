@@ -1,6 +1,7 @@
-// The main window step of the start-up: builds the main window and runs it until it is
-// destroyed.
+// The main window step of the start-up: constructs the main window controller, creates its
+// window (caption = the device name, 1280 x 780, centred) and runs it modally with the show
+// command (SW_SHOWNORMAL, or SW_HIDE for an autorun start: then only the tray icon shows).
+// Returns when the window has been destroyed or the loop got WM_QUIT.
 #pragma once
 
-// showCommand: SW_SHOWNORMAL, or SW_HIDE for a start in the notification area.
 void RunMainWindow(int showCommand);

@@ -58,7 +58,10 @@ void SetMaximizeImage(MControl* button, bool zoomed);
 void SetCueText(MControl* edit, const std::wstring& text);
 void SetComboItemText(MControl* combo, int index, const std::wstring& text);
 
-// Shows and hides the focus of the DPI stage control.
+// Texts and edits that wrap.
+void SetMultiLine(MControl* control);
+
+// Takes the keyboard focus from a control.
 void DropFocus(MControl* control);
 
 }  // namespace main_controls

@@ -62,7 +62,8 @@ TEST_F(MainWindowTest, CloseEndsTheProgramOtherwise) {
     bool trayHost;
     bool ends;
   };
-  for (const Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, false, false}}) {
+  // Without a notification area a hidden window could not be reached again: closing ends.
+  for (const Case c : {Case{0, true, true}, Case{2, true, true}, Case{1, false, true}}) {
     hooks.trayHostAvailable = [c] { return c.trayHost; };
     exitCodes.clear();
     DeviceMainDlg& dlg = Open();
@@ -72,9 +73,7 @@ TEST_F(MainWindowTest, CloseEndsTheProgramOtherwise) {
     if (c.ends) {
       EXPECT_THAT(exitCodes, ElementsAre(0)) << c.exitMode;
     } else {
-      // Without a notification area the window is minimised instead of hidden out of reach.
       EXPECT_THAT(exitCodes, IsEmpty());
-      EXPECT_TRUE(plat::IsIconic(Hwnd()));
     }
   }
 }
@@ -329,6 +328,27 @@ TEST_F(MainWindowTest, WorkerCallsReachTheControlsOnTheUiThreadInOrder) {
   Pump();
   EXPECT_EQ(perf.refreshes, 1);
   EXPECT_FALSE(dlg.IsConnected());  // the later view won
+}
+
+}  // namespace
+}  // namespace app_test
+
+namespace app_test {
+namespace {
+
+TEST_F(MainWindowTest, ADeviceChangeClosesTheAuxiliaryWindows) {
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  Tessel::MDialog box;
+  Tessel::MDialog combo;
+  ASSERT_NE(box.Create(nullptr, L"MessageBox", 0x96000000, 0, Tessel::CRect(0, 0, 200, 100)), nullptr);
+  ASSERT_NE(combo.Create(nullptr, L"ComboWnd", 0x96000000, 0, Tessel::CRect(0, 0, 200, 100)), nullptr);
+  combo.ShowWindow(plat::SW_SHOWNORMAL);
+  // Called from the worker, as the device refresh does.
+  std::thread worker([&] { dlg.CloseAuxiliaryWindows(); });
+  worker.join();
+  EXPECT_EQ(box.ShowModal(plat::SW_SHOWNORMAL), 2u);  // the message box ends with its cancel result
+  EXPECT_FALSE(plat::IsWindowVisible(combo.GetSafeHwnd()));
 }
 
 }  // namespace
