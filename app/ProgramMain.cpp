@@ -112,8 +112,9 @@ FirstFrameTasks* g_pictures = nullptr;  // the tasks of the picture timer (UI th
 constexpr plat::UINT_PTR kPictureTimer = 0x0DE5;
 constexpr int kPictureTicks = 400;  // 50 ms each: the simulated devices answer well within it
 
-bool SavePicture(plat::HWND window, const std::string& name) {
-  const std::string path = (std::filesystem::path(g_pictures->screenshotFolder) / name).string();
+// Saves the window as <screenshot folder>/<stem>.png.
+bool SavePicture(plat::HWND window, const std::string& stem) {
+  const std::string path = (std::filesystem::path(g_pictures->screenshotFolder) / stem).replace_extension("png").string();
   plat::UpdateWindow(window);
   plat::HeadlessBackend* headless = plat::GetHeadlessBackend();
   if (headless != nullptr && headless->SavePng(window, path)) return true;
@@ -131,9 +132,9 @@ void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
   if (!ready && ++ticks < kPictureTicks) return;
   plat::KillTimer(window, kPictureTimer);
   if (!ready) std::fputs("orvek-driver: no device answered; the pictures show the waiting home page.\n", stderr);
-  bool saved = SavePicture(window, "home.png");
+  bool saved = SavePicture(window, "home");
   if (main != nullptr) main->OnMessage(kDeviceListId, Tessel::NOTIFY_CLICKED, 0, 0);
-  saved = SavePicture(window, "pages.png") && saved && ready;
+  saved = SavePicture(window, "pages") && saved && ready;
   g_pictures->saved = saved;
   g_pictures->failed = !saved;
   plat::PostQuitMessage(0);

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "app/DeviceMainDlg.h"
@@ -25,9 +24,6 @@ namespace {
 
 using Tessel::CRect;
 
-// Classes the toolkit does not offer yet: their rows have no control.
-const std::set<std::wstring> kNotBuilt = {L"CHelpButton", L"CTextButton"};
-
 CRect RectOf(DeviceMainDlg& dlg, unsigned id) {
   Tessel::MControl* control = dlg.Control(id);
   return control != nullptr ? control->GetRect() : CRect(-1, -1, -1, -1);
@@ -37,10 +33,6 @@ TEST_F(MainWindowTest, EveryControlIsBuiltAndPlacedByItsRow) {
   DeviceMainDlg& dlg = Open();
   for (const LayoutRow& row : MainWindowRows()) {
     Tessel::MControl* control = dlg.ControlOfRow(&row);
-    if (kNotBuilt.count(row.cls) != 0) {
-      EXPECT_EQ(control, nullptr) << row.id;
-      continue;
-    }
     ASSERT_NE(control, nullptr) << "control " << row.id;
     EXPECT_EQ(control->GetControlID(), row.id);
     if (row.id == 34 || row.id == 31) continue;  // placed at their image size

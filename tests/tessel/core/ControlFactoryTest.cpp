@@ -18,34 +18,26 @@ enum Forms { W = 1, P = 2, WP = 3 };
 struct Row {
   const wchar_t* name;
   Forms forms;
-  // The class is built and registers itself.  Flip a row to true when its class arrives; the
-  // test then insists that the name resolves.
-  bool built;
 };
 
 // Every name the factory accepts, with its forms.
 const Row kRows[] = {
-    {L"CArea", WP, true},          {L"MText", WP, true},          {L"MPicture", WP, true},
-    {L"CPhotoFrame", WP, true},    {L"CSliderPicture", WP, true}, {L"CGifPicture", WP, true},
-    {L"MProgress", WP, true},      {L"MSlider", WP, true},        {L"LightSlider", WP, true},
-    {L"DPISlider", WP, true},      {L"MLevelCtrl", WP, true},     {L"MButton", WP, true},
-    {L"CImageButton", WP, true},   {L"CTextButton", WP, true},    {L"CCheckButton", WP, true},
-    {L"CRadioButton", WP, true},   {L"CSelectButton", WP, true},  {L"CColorButton", WP, true},
-    {L"MSpinButton", WP, true},     {L"CSpinButton", WP, true},     {L"CSwitchButton", WP, true},
-    {L"CIconButton", WP, true},    {L"CTimerButton", WP, true},   {L"CHelpButton", WP, true},
-    {L"MEdit", WP, true},           {L"MRichEdit", WP, true},       {L"MEditEx", WP, true},
-    {L"MComboBox", WP, true},       {L"MTabCtrl", WP, true},       {L"MTabLayout", WP, true},
-    {L"MListBox", WP, true},        {L"DListBox", WP, true},        {L"MPalette", WP, true},
-    {L"CColorPalette", WP, true},  {L"CColorSelect", WP, true},   {L"CirclePalette", WP, true},
-    {L"CComboBoxList", W, true},    {L"MenuItem", WP, true},        {L"TextCheckButton", W, true},
-    {L"CDeviceState", W, true},    {L"BatteryCtrl", W, true},     {L"CDeviceList", WP, true},
-    {L"CTabCtrl1", W, true},       {L"UpgradeButton", P, true},   {L"DownloadButton", P, true},
-    {L"MacroList", P, true},       {L"CRecordList", P, true},     {L"DPIControl", P, true},
-    {L"LongPressButton", P, true}, {L"MouseKeyCtrl", P, true},    {L"MouseCtrl", P, true},
-    {L"ColorButtonEx", P, true},   {L"MComboBox2", P, true},       {L"MButton2", P, true},
-    {L"MButton3", P, true},        {L"PaletteBar", P, true},      {L"NumberEdit", P, true},
-    {L"NumberEdit2", P, true},      {L"ReporteCtrl", P, true},     {L"KeyFuncType", P, true},
-    {L"CRoundArea", WP, true},     {L"KeyFuncValue", P, true},
+    {L"CArea", WP},          {L"MText", WP},         {L"MPicture", WP},       {L"CPhotoFrame", WP},
+    {L"CSliderPicture", WP}, {L"CGifPicture", WP},   {L"MProgress", WP},      {L"MSlider", WP},
+    {L"LightSlider", WP},    {L"DPISlider", WP},     {L"MLevelCtrl", WP},     {L"MButton", WP},
+    {L"CImageButton", WP},   {L"CTextButton", WP},   {L"CCheckButton", WP},   {L"CRadioButton", WP},
+    {L"CSelectButton", WP},  {L"CColorButton", WP},  {L"MSpinButton", WP},    {L"CSpinButton", WP},
+    {L"CSwitchButton", WP},  {L"CIconButton", WP},   {L"CTimerButton", WP},   {L"CHelpButton", WP},
+    {L"MEdit", WP},          {L"MRichEdit", WP},     {L"MEditEx", WP},        {L"MComboBox", WP},
+    {L"MTabCtrl", WP},       {L"MTabLayout", WP},    {L"MListBox", WP},       {L"DListBox", WP},
+    {L"MPalette", WP},       {L"CColorPalette", WP}, {L"CColorSelect", WP},   {L"CirclePalette", WP},
+    {L"CComboBoxList", W},   {L"MenuItem", WP},      {L"TextCheckButton", W}, {L"CDeviceState", W},
+    {L"BatteryCtrl", W},     {L"CDeviceList", WP},   {L"CTabCtrl1", W},       {L"UpgradeButton", P},
+    {L"DownloadButton", P},  {L"MacroList", P},      {L"CRecordList", P},     {L"DPIControl", P},
+    {L"LongPressButton", P}, {L"MouseKeyCtrl", P},   {L"MouseCtrl", P},       {L"ColorButtonEx", P},
+    {L"MComboBox2", P},      {L"MButton2", P},       {L"MButton3", P},        {L"PaletteBar", P},
+    {L"NumberEdit", P},      {L"NumberEdit2", P},    {L"ReporteCtrl", P},     {L"KeyFuncType", P},
+    {L"CRoundArea", WP},     {L"KeyFuncValue", P},
 };
 
 class NullParent : public MObject {};
@@ -57,24 +49,20 @@ class Plain : public MControlFont {
   void DrawControl(gfx::HDC&, CRect) override {}
 };
 
-TEST(ControlFactory, EveryClassNameResolvesWhenBuiltAndOnlyInItsForms) {
+TEST(ControlFactory, EveryClassNameResolvesInItsFormsOnly) {
   NullParent parent;
   for (const Row& row : kRows) {
     SCOPED_TRACE(std::string(row.name, row.name + std::wcslen(row.name)));
     EXPECT_EQ(ControlFactory::Accepts(ControlFactory::kWindow, row.name), (row.forms & W) != 0);
     EXPECT_EQ(ControlFactory::Accepts(ControlFactory::kContainer, row.name), (row.forms & P) != 0);
-    if (row.built) {
-      EXPECT_TRUE(ControlFactory::IsRegistered(row.name)) << "a built class must register itself";
-    } else if (std::wstring(row.name) != L"DPIControl") {  // other tests may stand in for it
-      EXPECT_FALSE(ControlFactory::IsRegistered(row.name)) << "the class exists now: flip its row to built";
-    }
+    EXPECT_TRUE(ControlFactory::IsRegistered(row.name)) << "every class registers itself";
     for (auto form : {ControlFactory::kWindow, ControlFactory::kContainer}) {
       const bool accepted = (row.forms & (form == ControlFactory::kWindow ? W : P)) != 0;
       std::unique_ptr<MControl> made(
           ControlFactory::Create(form, row.name, &parent, 9, CRect(0, 0, 10, 10), L"title", 1, 1));
       if (!accepted) {
         EXPECT_EQ(made, nullptr);
-      } else if (row.built) {
+      } else {
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetControlID(), 9u);
         EXPECT_EQ(made->GetParantObject(), &parent);
