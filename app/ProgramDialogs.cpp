@@ -1,6 +1,7 @@
 #include "app/ProgramDialogs.h"
 
 #include "app/CUIMessageBox.h"
+#include "app/TrayMenu.h"
 #include "app/WaitDlg.h"
 
 DeviceMainDlg::Hooks ProgramDialogHooks() {
@@ -12,5 +13,6 @@ DeviceMainDlg::Hooks ProgramDialogHooks() {
     WaitDlg wait;
     ShowWaitDialog(owner, wait);
   };
+  hooks.trayMenu = RunTrayMenu;
   return hooks;
 }
