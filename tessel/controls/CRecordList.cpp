@@ -1,11 +1,11 @@
 #include "tessel/controls/CRecordList.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cwchar>
 
 #include "platform/os/Format.h"
 #include "platform/window/Edit.h"
+#include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Notifications.h"
@@ -18,19 +18,10 @@ TESSEL_REGISTER_CONTROL(CRecordList);
 namespace {
 
 constexpr unsigned kEditId = 0x7D12;
-constexpr COLORREF kEditText = 0xFFFFFF;
-constexpr COLORREF kEditBack = 0x3B2D21;
 constexpr int kEditLimit = 9;
 
-int Scaled(float s, int v) {
-  return static_cast<int>(std::lround(static_cast<double>(s) * v));
-}
-
-ImgResInfo* CachedImage(PaintManager* manager, const wchar_t* file, int frames) {
-  if (manager == nullptr || file == nullptr || *file == 0) return nullptr;
-  ImgResInfo* info = manager->AddImgResInfo(file, frames);
-  return info != nullptr && info->GetImage() != nullptr ? info : nullptr;
-}
+using ListRows::CachedImage;
+using ListRows::Scaled;
 
 }  // namespace
 
@@ -68,8 +59,7 @@ void CRecordList::Layout() {
   const int height = RowHeight();
   std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
   const int count = static_cast<int>(m_items.size());
-  m_first = std::max(0, GetScrollOffset().y / height);
-  m_last = std::min(count - 1, m_first + (m_rect.Height() + height - 1) / height);
+  ListRows::VisibleRange(GetScrollOffset().y, m_rect.Height(), height, count, m_first, m_last);
   for (int i = 0; i < count; ++i) {
     RecordItem& item = *m_items[static_cast<std::size_t>(i)];
     if (i < m_first || i > m_last) {
@@ -261,16 +251,9 @@ int CRecordList::DeleteItem(int index) {
     std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
     m_items.erase(m_items.begin() + index);
   }
-  auto shift = [index](int& row) {
-    if (row == index) {
-      row = -1;
-    } else if (row > index) {
-      --row;
-    }
-  };
-  shift(m_selected);
-  shift(m_hover);
-  shift(m_editRow);
+  ListRows::ShiftAfterDelete(m_selected, index);
+  ListRows::ShiftAfterDelete(m_hover, index);
+  ListRows::ShiftAfterDelete(m_editRow, index);
   UpdateRange(false);
   Redraw();
   return 1;
@@ -389,24 +372,17 @@ int CRecordList::HitTest(CPoint pt) {
   Layout();
   const CPoint local(pt.x - m_rect.left, pt.y - m_rect.top);
   std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    const CRect& r = m_items[i]->rect;
-    if (!r.IsRectEmpty() && r.PtInRect(local)) return static_cast<int>(i);
-  }
-  return -1;
+  return ListRows::HitTest(m_items, local, [](const auto& item) { return item->rect; });
 }
 
 void CRecordList::ShowEdit() {
   if (m_manager == nullptr || m_manager->GetPaintWnd() == nullptr) return;
   const CRect cell = GetTimeRect(m_selected);
   if (cell.IsRectEmpty()) return;
-  if (!m_edit) m_edit = std::make_unique<ValueEditWnd2>(this);
   const CRect where(cell.left, cell.top + 4, cell.right, cell.bottom - 4);
-  if (!m_edit->IsCreated()) {
-    if (!m_edit->Create(m_manager->GetPaintWnd(), plat::ES_AUTOHSCROLL | plat::ES_NUMBER, where, kEditId)) return;
-    m_edit->SetColors(kEditText, kEditBack);
-    m_edit->SetFont(GetGDIFont());
-    m_edit->SetLimit(kEditLimit);
+  if (ListRows::PrepareEditor(m_edit, this, m_manager, plat::ES_AUTOHSCROLL | plat::ES_NUMBER, where, kEditId,
+                              GetGDIFont(), kEditLimit) == nullptr) {
+    return;
   }
   m_editRow = m_selected;
   m_editText = plat::FormatW(L"%d", GetRecrodTimeStamp(m_selected));
@@ -416,15 +392,12 @@ void CRecordList::ShowEdit() {
 }
 
 void CRecordList::CloseEdit(bool store) {
-  if (!m_edit || !m_edit->IsShown()) {
-    m_editRow = -1;
-    return;
-  }
   const int row = m_editRow;
-  const CString text = m_edit->GetText();
-  m_editText = text;
-  m_edit->Hide();
+  CString text;
+  const bool shown = ListRows::TakeEditorText(m_edit, text);
   m_editRow = -1;
+  if (!shown) return;
+  m_editText = text;
   if (!store || row < 0 || row >= GetItemCount()) return;
   const long typed = std::wcstol(text.c_str(), nullptr, 10);
   const int value = static_cast<int>(std::clamp<long>(typed, kMinTime, kMaxTime));

@@ -162,14 +162,18 @@ void KeyFuncType::DrawRow(gfx::Graphics& g, const Item& item, const CRect& rect,
     g.DrawImage(item.icon.get(), gfx::Rect(rect.left + 10, y, item.iconWidth, item.iconHeight),
                 highlighted ? item.iconWidth : 0, 0, item.iconWidth, item.iconHeight, gfx::UnitPixel);
   }
+  DrawRowText(g, item, rect, highlighted, 50);
+}
+
+void KeyFuncType::DrawRowText(gfx::Graphics& g, const Item& item, const CRect& rect, bool highlighted, int indent) {
   gfx::StringFormat format(gfx::StringFormatFlagsNoWrap);
   format.SetAlignment(gfx::StringAlignmentNear);
   format.SetLineAlignment(gfx::StringAlignmentCenter);
   const gfx::Font font = GetFont();
   gfx::SolidBrush brush(highlighted ? Manager::GetSelectColor() : gfx::Color(0xFFFFFFFFu));
   g.DrawString(item.text.c_str(), -1, &font,
-               gfx::RectF(static_cast<gfx::REAL>(rect.left + 50), static_cast<gfx::REAL>(rect.top),
-                          static_cast<gfx::REAL>(rect.Width() - 50), static_cast<gfx::REAL>(rect.Height())),
+               gfx::RectF(static_cast<gfx::REAL>(rect.left + indent), static_cast<gfx::REAL>(rect.top),
+                          static_cast<gfx::REAL>(rect.Width() - indent), static_cast<gfx::REAL>(rect.Height())),
                &format, &brush);
 }
 

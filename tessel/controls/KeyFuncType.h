@@ -58,6 +58,9 @@ class KeyFuncType : public MPanel {
   KeyFuncType(MObject* parent, unsigned id, CRect rect, int visible, int enabled, int rowHeight, bool loadIcons);
   // One row at rect (memory-surface coordinates); highlighted when selected or hovered.
   virtual void DrawRow(gfx::Graphics& g, const Item& item, const CRect& rect, bool highlighted);
+  // The row's text from indent pixels right of rect's left edge to its right edge, vertically
+  // centred; the select colour when highlighted, white otherwise.
+  void DrawRowText(gfx::Graphics& g, const Item& item, const CRect& rect, bool highlighted, int indent);
   int HitTest(CPoint pt);
   void Redraw();
 

@@ -1,9 +1,9 @@
 #include "tessel/controls/MacroList.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/window/Edit.h"
+#include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Notifications.h"
@@ -16,8 +16,6 @@ TESSEL_REGISTER_CONTROL(MacroList);
 namespace {
 
 constexpr unsigned kEditId = 0x7D11;
-constexpr COLORREF kEditText = 0xFFFFFF;
-constexpr COLORREF kEditBack = 0x3B2D21;
 
 }  // namespace
 
@@ -36,7 +34,7 @@ void MacroList::Redraw() {
 }
 
 int MacroList::RowHeight() const {
-  return std::max(1, static_cast<int>(std::lround(static_cast<double>(m_rowHeight) * m_scaleValue)));
+  return std::max(1, ListRows::Scaled(m_scaleValue, m_rowHeight));
 }
 
 void MacroList::UpdateRange() {
@@ -52,8 +50,7 @@ void MacroList::Layout() {
   const int height = RowHeight();
   std::lock_guard<std::recursive_mutex> guard(m_rowsLock);
   const int count = static_cast<int>(m_rows.size());
-  m_first = std::max(0, GetScrollOffset().y / height);
-  m_last = std::min(count - 1, m_first + (m_rect.Height() + height - 1) / height);
+  ListRows::VisibleRange(GetScrollOffset().y, m_rect.Height(), height, count, m_first, m_last);
   for (int i = 0; i < count; ++i) {
     Row& row = m_rows[static_cast<std::size_t>(i)];
     if (i < m_first || i > m_last) {
@@ -105,9 +102,7 @@ void MacroList::SetItemData(int index, long data) {
 }
 
 long MacroList::GetItemData(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_rowsLock);
-  if (index < 0 || index >= static_cast<int>(m_rows.size())) return 0;
-  return m_rows[static_cast<std::size_t>(index)].data;
+  return ListRows::ValueAt(m_rowsLock, m_rows, index, &Row::data, 0);
 }
 
 int MacroList::FindString(const wchar_t* text) {
@@ -133,9 +128,7 @@ int MacroList::GetItemCount() {
 }
 
 CString MacroList::GetItemText(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_rowsLock);
-  if (index < 0 || index >= static_cast<int>(m_rows.size())) return L"";
-  return m_rows[static_cast<std::size_t>(index)].text;
+  return ListRows::ValueAt(m_rowsLock, m_rows, index, &Row::text, L"");
 }
 
 int MacroList::ModifyItemString(int index, const wchar_t* text) {
@@ -179,16 +172,9 @@ int MacroList::DeleteItem(int index) {
     std::lock_guard<std::recursive_mutex> guard(m_rowsLock);
     m_rows.erase(m_rows.begin() + index);
   }
-  auto shift = [index](int& row) {
-    if (row == index) {
-      row = -1;
-    } else if (row > index) {
-      --row;
-    }
-  };
-  shift(m_selected);
-  shift(m_hover);
-  shift(m_editRow);
+  ListRows::ShiftAfterDelete(m_selected, index);
+  ListRows::ShiftAfterDelete(m_hover, index);
+  ListRows::ShiftAfterDelete(m_editRow, index);
   UpdateRange();
   Redraw();
   return 1;
@@ -234,9 +220,8 @@ CRect MacroList::GetItemRect(int index) {
 }
 
 int MacroList::SetEditImage(const wchar_t* file, int frameCount) {
-  if (m_manager == nullptr || file == nullptr || *file == 0) return 0;
-  ImgResInfo* info = m_manager->AddImgResInfo(file, frameCount);
-  if (info == nullptr || info->GetImage() == nullptr) return 0;
+  ImgResInfo* info = ListRows::CachedImage(m_manager, file, frameCount);
+  if (info == nullptr) return 0;
   m_editImage = info->GetImage();
   m_editFrames = std::max(frameCount, 1);
   m_editFrameWidth = static_cast<int>(m_editImage->GetWidth()) / m_editFrames;
@@ -257,25 +242,21 @@ int MacroList::HitTest(CPoint pt, bool* onButton) {
   Layout();
   const CPoint local(pt.x - m_rect.left, pt.y - m_rect.top);
   std::lock_guard<std::recursive_mutex> guard(m_rowsLock);
-  for (std::size_t i = 0; i < m_rows.size(); ++i) {
-    const CRect& r = m_rows[i].rect;
-    if (r.IsRectEmpty() || !r.PtInRect(local)) continue;
-    if (onButton != nullptr) *onButton = EditButtonRect(r).PtInRect(local) != 0;
-    return static_cast<int>(i);
+  const int row = ListRows::HitTest(m_rows, local, [](const Row& r) { return r.rect; });
+  if (row >= 0 && onButton != nullptr) {
+    *onButton = EditButtonRect(m_rows[static_cast<std::size_t>(row)].rect).PtInRect(local) != 0;
   }
-  return -1;
+  return row;
 }
 
 void MacroList::ShowEdit() {
   if (!m_enableShowEdit || m_manager == nullptr || m_manager->GetPaintWnd() == nullptr) return;
   const CRect row = GetItemRect(m_selected);
   if (row.IsRectEmpty()) return;
-  if (!m_edit) m_edit = std::make_unique<ValueEditWnd2>(this);
   const CRect where(row.left + 15, row.top + 4, row.right - 50, row.bottom - 4);
-  if (!m_edit->IsCreated()) {
-    if (!m_edit->Create(m_manager->GetPaintWnd(), plat::ES_AUTOHSCROLL, where, kEditId)) return;
-    m_edit->SetColors(kEditText, kEditBack);
-    m_edit->SetFont(GetGDIFont());
+  if (ListRows::PrepareEditor(m_edit, this, m_manager, plat::ES_AUTOHSCROLL, where, kEditId, GetGDIFont(), 0) ==
+      nullptr) {
+    return;
   }
   m_editRow = m_selected;
   m_edit->SetText(GetItemText(m_selected));
@@ -284,14 +265,11 @@ void MacroList::ShowEdit() {
 }
 
 void MacroList::CloseEdit(bool store) {
-  if (!m_edit || !m_edit->IsShown()) {
-    m_editRow = -1;
-    return;
-  }
   const int row = m_editRow;
-  const CString text = m_edit->GetText();
-  m_edit->Hide();
+  CString text;
+  const bool shown = ListRows::TakeEditorText(m_edit, text);
   m_editRow = -1;
+  if (!shown) return;
   Redraw();
   if (!store || row < 0 || row >= GetItemCount() || text == GetItemText(row)) return;
   {

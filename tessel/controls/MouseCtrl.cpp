@@ -1,7 +1,6 @@
 #include "tessel/controls/MouseCtrl.h"
 
-#include <cmath>
-
+#include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Manager.h"
@@ -16,9 +15,7 @@ namespace {
 constexpr gfx::ARGB kSelectedText = 0xFF050505;
 constexpr int kTextSize = 12;
 
-int Scaled(float s, int v) {
-  return static_cast<int>(std::lround(static_cast<double>(s) * v));
-}
+using ListRows::Scaled;
 
 }  // namespace
 
@@ -84,9 +81,7 @@ void MouseCtrl::SetItemText(int index, CString text) {
 }
 
 CString MouseCtrl::GetItemText(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return L"";
-  return m_items[static_cast<std::size_t>(index)].text;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::text, L"");
 }
 
 int MouseCtrl::SetItemKeyDesc(int keyValue, CString text) {
@@ -104,9 +99,7 @@ int MouseCtrl::SetItemKeyDesc(int keyValue, CString text) {
 }
 
 int MouseCtrl::GetItemKeyValue(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return 0;
-  return m_items[static_cast<std::size_t>(index)].keyValue;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::keyValue, 0);
 }
 
 void MouseCtrl::SetScaleValue(float scale) {
@@ -137,10 +130,7 @@ int MouseCtrl::HitTest(CPoint pt) {
   if (!m_rect.PtInRect(pt)) return -1;
   const CPoint local(pt.x - m_rect.left, pt.y - m_rect.top);
   std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    if (m_items[i].box.PtInRect(local)) return static_cast<int>(i);
-  }
-  return -1;
+  return ListRows::HitTest(m_items, local, [](const Item& item) { return item.box; });
 }
 
 int MouseCtrl::OnControlMouseMove(unsigned, CPoint pt) {

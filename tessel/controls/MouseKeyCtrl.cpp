@@ -1,7 +1,6 @@
 #include "tessel/controls/MouseKeyCtrl.h"
 
-#include <cmath>
-
+#include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Notifications.h"
@@ -16,9 +15,7 @@ constexpr COLORREF kFillLit = 0x6D553D;  // ARGB 0xFF3D556D
 constexpr COLORREF kFill = 0x3B2D21;     // ARGB 0xFF212D3B
 constexpr COLORREF kTextLit = 0xEFD3B8;
 
-int Scaled(float s, int v) {
-  return static_cast<int>(std::lround(static_cast<double>(s) * v));
-}
+using ListRows::Scaled;
 
 }  // namespace
 
@@ -92,21 +89,15 @@ int MouseKeyCtrl::SetItemKeyDesc(int keyValue, CString description) {
 }
 
 CString MouseKeyCtrl::GetItemKeyDesc(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return L"";
-  return m_items[static_cast<std::size_t>(index)].description;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::description, L"");
 }
 
 int MouseKeyCtrl::GetItemKeyValue(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return 0;
-  return m_items[static_cast<std::size_t>(index)].keyValue;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::keyValue, 0);
 }
 
 CString MouseKeyCtrl::GetItemKeyName(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return L"";
-  return m_items[static_cast<std::size_t>(index)].name;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::name, L"");
 }
 
 void MouseKeyCtrl::SetScaleValue(float scale) {
@@ -128,10 +119,7 @@ int MouseKeyCtrl::HitTest(CPoint pt) {
   if (!m_rect.PtInRect(pt)) return -1;
   const CPoint local(pt.x - m_rect.left, pt.y - m_rect.top);
   std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  for (std::size_t i = 0; i < m_items.size(); ++i) {
-    if (m_items[i].row.PtInRect(local)) return static_cast<int>(i);
-  }
-  return -1;
+  return ListRows::HitTest(m_items, local, [](const Item& item) { return item.row; });
 }
 
 int MouseKeyCtrl::OnControlMouseMove(unsigned, CPoint pt) {

@@ -1,5 +1,6 @@
 #include "tessel/controls/ReporteCtrl.h"
 
+#include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Manager.h"
@@ -90,15 +91,11 @@ void ReporteCtrl::SetSelectItemValue(int keyValue) {
 }
 
 int ReporteCtrl::GetItemKeyValue(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return 0;
-  return m_items[static_cast<std::size_t>(index)].keyValue;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::keyValue, 0);
 }
 
 CString ReporteCtrl::GetItemKeyName(int index) {
-  std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
-  if (index < 0 || index >= static_cast<int>(m_items.size())) return L"";
-  return m_items[static_cast<std::size_t>(index)].text;
+  return ListRows::ValueAt(m_itemsLock, m_items, index, &Item::text, L"");
 }
 
 void ReporteCtrl::SetItemText(int index, CString text) {
