@@ -3,10 +3,8 @@
 #include <algorithm>
 
 #include "platform/window/Edit.h"
-#include "platform/window/VirtualKeys.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
-#include "tessel/core/Notifications.h"
 #include "tessel/core/PaintManager.h"
 
 namespace Tessel {
@@ -23,16 +21,12 @@ constexpr gfx::Color kGrey{0xFF808080u};
 }  // namespace
 
 MEdit::MEdit(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible, int enabled)
-    : MControlFont(parent, id, rect, title, visible, enabled), m_edit(EditWindow::kClassName) {
-  m_edit.SetOwner(this);
+    : MControlFont(parent, id, rect, title, visible, enabled), EditHost(*this, m_title, EditWindow::kClassName, 2) {
   m_edit.SetStyle(EditStyle());
   m_edit.SetColors(GetTextColor().ToCOLORREF(), m_edit.GetBackColor());
 }
 
-MEdit::~MEdit() {
-  m_edit.SetOwner(nullptr);
-  m_edit.Destroy();
-}
+MEdit::~MEdit() = default;
 
 int MEdit::SetIconImage(const wchar_t* file, int frameCount) {
   if (m_manager == nullptr || file == nullptr || *file == 0) return 0;
@@ -52,14 +46,6 @@ void MEdit::SetTipInfo(const wchar_t* tip) {
   m_tip = tip != nullptr ? tip : L"";
   SetUpdate(0, 0);
   UpdateControl(1);
-}
-
-CString MEdit::GetEditText() {
-  return m_edit.IsShown() ? m_edit.GetText() : m_title;
-}
-
-void MEdit::SetLimitText(int chars) {
-  m_edit.SetLimit(chars);
 }
 
 plat::DWORD MEdit::EditStyle() const {
@@ -89,15 +75,9 @@ void MEdit::SetNumberOnly(int numberOnly) {
   m_edit.SetStyle(EditStyle());
 }
 
-void MEdit::SetEditColors(COLORREF text, COLORREF back) {
-  m_ownEditColors = 1;
-  m_edit.SetColors(text, back);
-}
-
 void MEdit::SetTextColor(gfx::Color color) {
   MControlFont::SetTextColor(color);
-  if (!m_ownEditColors) m_edit.SetColors(color.ToCOLORREF(), m_edit.GetBackColor());
-  SetUpdate(0, 0);
+  OnFieldTextColor(color);
 }
 
 CRect MEdit::GetTextRect() const {
@@ -114,8 +94,6 @@ CRect MEdit::GetTextRect() const {
   return r;
 }
 
-// The editor covers the inside of the frame from the text's left edge; margins line its text up
-// with the drawn one.
 CRect MEdit::EditorRect() const {
   const CRect text = GetTextRect();
   CRect r(text.left - 2, m_rect.top + kInset, text.right + 2, m_rect.bottom - kInset);
@@ -123,31 +101,6 @@ CRect MEdit::EditorRect() const {
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
-}
-
-int MEdit::GetState() const {
-  if (!m_enabled) return 3;
-  if (m_edit.IsShown() || m_focused) return 2;
-  return m_hover ? 1 : 0;
-}
-
-void MEdit::ShowEdit() {
-  if (m_edit.IsShown() || m_manager == nullptr || !m_visible || !m_enabled || !IsParentVisible()) return;
-  m_edit.SetStyle(EditStyle());
-  if (!m_ownEditColors) m_edit.SetColors(GetTextColor().ToCOLORREF(), m_edit.GetBackColor());
-  if (!m_edit.Show(m_manager->GetPaintWnd(), m_id, EditorRect(), GetGDIFont(), m_title, 2, 2, true)) return;
-  UpdateControl(0);
-  SendMessageW(NOTIFY_EDIT_OPENED, 0, 0);
-}
-
-void MEdit::HideEdit() {
-  if (!m_edit.IsShown()) return;
-  const CString text = m_edit.GetText();
-  m_edit.Hide();
-  m_title = text;
-  SetUpdate(0, 0);
-  UpdateControl(1);
-  SendMessageW(NOTIFY_EDIT_CLOSED, 0, 0);
 }
 
 void MEdit::DrawControl(HDC& hdc, CRect) {
@@ -207,78 +160,41 @@ void MEdit::DrawControl(HDC& hdc, CRect) {
 
 int MEdit::SetControlFocus(int focus) {
   MControl::SetControlFocus(focus);
-  if (focus) {
-    ShowEdit();
-  } else {
-    HideEdit();
-  }
-  UpdateControl(0);
+  OnFieldFocus(focus);
   return 0;
 }
 
 int MEdit::OnControlMouseMove(unsigned, CPoint pt) {
-  const int hover = m_enabled && m_rect.PtInRect(pt) ? 1 : 0;
-  if (hover != m_hover) {
-    m_hover = hover;
-    UpdateControl(0);
-  }
-  return hover;
+  return OnFieldMouseMove(pt);
 }
 
 int MEdit::OnControlLButtonDown(unsigned, CPoint pt) {
-  if (!m_enabled || !m_rect.PtInRect(pt)) return 0;
-  // The editor may have closed while the field kept the focus (Enter, another window).
-  ShowEdit();
-  return 1;
+  return OnFieldLButtonDown(pt);
 }
 
 int MEdit::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) {
-  if (vk == plat::VK_SPACE && modifiers == 0 && m_enabled && m_focused && !m_edit.IsShown()) {
-    SendMessageW(NOTIFY_PRESSED, 0, 0);
-    SendMessageW(NOTIFY_CLICKED, 0, 0);
-    return 1;
-  }
+  if (OnFieldSpace(vk, modifiers, true)) return 1;
   return MControlFont::OnControlKeyDown(vk, repeat, modifiers);
 }
 
 void MEdit::SetControlRect(CRect rect) {
   MControlFont::SetControlRect(rect);
-  SetUpdate(0, 0);
-  if (m_edit.IsShown()) m_edit.Move(EditorRect());
+  OnFieldRect();
 }
 
 void MEdit::SetControlVisible(int visible) {
   MControlFont::SetControlVisible(visible);
-  if (!visible) HideEdit();
+  OnFieldVisible(visible);
 }
 
 void MEdit::SetControlEnabled(int enabled) {
   MControlFont::SetControlEnabled(enabled);
-  if (!enabled) HideEdit();
-  SetUpdate(0, 0);
+  OnFieldEnabled(enabled);
 }
 
 void MEdit::SetControlTitle(const wchar_t* title) {
   MControlFont::SetControlTitle(title);
-  if (m_edit.IsShown()) m_edit.SetText(m_title);
-}
-
-void MEdit::OnEditChanged(EditWindow& edit) {
-  const CString text = edit.GetText();
-  if (text == m_title) return;
-  m_title = text;
-  SetUpdate(0, 0);
-  SendMessageW(NOTIFY_EDIT_CHANGED, 0, 0);
-}
-
-void MEdit::OnEditFocusLost(EditWindow&) {
-  HideEdit();
-}
-
-int MEdit::OnEditKey(EditWindow&, unsigned vk) {
-  if (vk != plat::VK_RETURN && vk != plat::VK_ESCAPE) return 0;
-  HideEdit();
-  return 1;
+  OnFieldTitle();
 }
 
 }  // namespace Tessel

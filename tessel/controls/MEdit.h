@@ -7,12 +7,12 @@
 // or disabled); Space on the focused field while the editor is closed sends 1 then 2.
 #pragma once
 
-#include "tessel/controls/EditWindow.h"
+#include "tessel/controls/EditHost.h"
 #include "tessel/core/MControlFont.h"
 
 namespace Tessel {
 
-class MEdit : public MControlFont, public EditWindowOwner {
+class MEdit : public MControlFont, public EditHost {
  public:
   MEdit(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible, int enabled);
   ~MEdit() override;
@@ -24,27 +24,19 @@ class MEdit : public MControlFont, public EditWindowOwner {
   void SetTipInfo(const wchar_t* tip);
   CString GetTipInfo() const { return m_tip; }
   // The editor's text while it is open, else the field's text.
-  CString GetEditText();
+  using EditHost::GetEditText;
   // The field's text (kept up to date while the user types).
   CString GetTitleEx() const { return m_title; }
   void SetEditText(const wchar_t* text) { SetTitle(text); }
-  // Characters the field takes (0 = the editor's default).
-  void SetLimitText(int chars);
   // Several lines (Enter starts a new one; the text wraps).
   void SetMultiLine(int multiLine);
   int IsMultiLine() const { return m_multiLine; }
   void SetReadOnly(int readOnly);
   void SetNumberOnly(int numberOnly);
   // COLORREF colours of the open editor; the text colour follows SetTextColor until set here.
-  void SetEditColors(COLORREF text, COLORREF back);
-  void ShowEdit();
-  void HideEdit();
-  int IsEditShown() const { return m_edit.IsShown() ? 1 : 0; }
+  using EditHost::SetEditColors;
   // The rectangle the text is drawn in and the editor covers (window coordinates).
   CRect GetTextRect() const;
-  EditWindow& GetEditWindow() { return m_edit; }
-  // 0 normal, 1 hover, 2 focused, 3 disabled.
-  int GetState() const;
 
   // ---- MControl / MControlFont ----
   void DrawControl(HDC& hdc, CRect clip) override;
@@ -58,25 +50,22 @@ class MEdit : public MControlFont, public EditWindowOwner {
   void SetControlTitle(const wchar_t* title) override;
   void SetTextColor(gfx::Color color) override;
 
-  // ---- EditWindowOwner ----
-  void OnEditChanged(EditWindow& edit) override;
-  void OnEditFocusLost(EditWindow& edit) override;
-  int OnEditKey(EditWindow& edit, unsigned vk) override;
+  // ShowEdit, HideEdit, IsEditShown, GetEditWindow, SetLimitText, GetState and the
+  // EditWindowOwner callbacks come from EditHost.
 
  private:
-  plat::DWORD EditStyle() const;
-  CRect EditorRect() const;
+  // ---- EditHost ----
+  plat::DWORD EditStyle() const override;
+  // The inside of the frame from the text's left edge; margins line its text up with the drawn one.
+  CRect EditorRect() const override;
 
-  EditWindow m_edit;
   CString m_tip;
   gfx::Image* m_icon = nullptr;
   int m_iconFrames = 1;
   int m_iconWidth = 0;
   int m_iconHeight = 0;
-  int m_hover = 0;
   int m_multiLine = 0;
   int m_numberOnly = 0;
-  int m_ownEditColors = 0;
 };
 
 }  // namespace Tessel

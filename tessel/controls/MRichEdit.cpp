@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/window/Edit.h"
-#include "platform/window/VirtualKeys.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Notifications.h"
@@ -22,22 +21,14 @@ constexpr gfx::Color kGrey{0xFF808080u};
 }  // namespace
 
 MRichEdit::MRichEdit(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible, int enabled)
-    : MPanel(parent, id, rect, visible), m_edit(EditWindow::kClassName) {
+    : MPanel(parent, id, rect, visible), EditHost(*this, m_title, EditWindow::kClassName, 2) {
   m_title = title != nullptr ? title : L"";
   m_enabled = enabled ? 1 : 0;
   m_dblClk = 0;
-  m_edit.SetOwner(this);
   m_edit.SetStyle(EditStyle());
 }
 
-MRichEdit::~MRichEdit() {
-  m_edit.SetOwner(nullptr);
-  m_edit.Destroy();
-}
-
-CString MRichEdit::GetText() {
-  return m_edit.IsShown() ? m_edit.GetText() : m_title;
-}
+MRichEdit::~MRichEdit() = default;
 
 void MRichEdit::SetTipInfo(const wchar_t* tip) {
   m_tip = tip != nullptr ? tip : L"";
@@ -76,10 +67,6 @@ void MRichEdit::SetReadOnly(int readOnly) {
   m_edit.SetReadOnly(readOnly != 0);
 }
 
-void MRichEdit::SetLimitText(int chars) {
-  m_edit.SetLimit(chars);
-}
-
 CRect MRichEdit::TextRect() const {
   CRect r = m_rect;
   r.DeflateRect(kPadding, m_multiLine ? kPadding : 0);
@@ -88,29 +75,9 @@ CRect MRichEdit::TextRect() const {
   return r;
 }
 
-int MRichEdit::GetState() const {
-  if (!m_enabled) return 3;
-  if (m_edit.IsShown() || m_focused) return 2;
-  return m_hover ? 1 : 0;
-}
-
-void MRichEdit::ShowEdit() {
-  if (m_edit.IsShown() || m_manager == nullptr || !m_visible || !m_enabled || !IsParentVisible()) return;
-  m_edit.SetStyle(EditStyle());
-  m_edit.SetColors(GetTextColor().ToCOLORREF(), m_edit.GetBackColor());
-  CRect r = TextRect();
-  if (!m_multiLine) r = CRect(r.left - 2, m_rect.top + 3, r.right + 2, m_rect.bottom - 3);
-  m_edit.Show(m_manager->GetPaintWnd(), m_id, r, GetGDIFont(), m_title, 2, 2, true);
-  UpdateControl(0);
-}
-
-void MRichEdit::HideEdit() {
-  if (!m_edit.IsShown()) return;
-  m_title = m_edit.GetText();
-  m_edit.Hide();
-  SetUpdate(0, 0);
-  UpdateControl(1);
-  OnEditClosed();
+CRect MRichEdit::EditorRect() const {
+  const CRect r = TextRect();
+  return m_multiLine ? r : CRect(r.left - 2, m_rect.top + 3, r.right + 2, m_rect.bottom - 3);
 }
 
 void MRichEdit::DrawControl(HDC& hdc, CRect) {
@@ -159,22 +126,12 @@ void MRichEdit::DrawControl(HDC& hdc, CRect) {
 
 int MRichEdit::SetControlFocus(int focus) {
   MPanel::SetControlFocus(focus);
-  if (focus) {
-    ShowEdit();
-  } else {
-    HideEdit();
-  }
-  UpdateControl(0);
+  OnFieldFocus(focus);
   return 0;
 }
 
 int MRichEdit::OnControlMouseMove(unsigned, CPoint pt) {
-  const int hover = m_enabled && m_rect.PtInRect(pt) ? 1 : 0;
-  if (hover != m_hover) {
-    m_hover = hover;
-    UpdateControl(0);
-  }
-  return hover;
+  return OnFieldMouseMove(pt);
 }
 
 int MRichEdit::OnControlLButtonDown(unsigned, CPoint pt) {
@@ -204,36 +161,17 @@ void MRichEdit::SetControlRect(CRect rect) {
 
 void MRichEdit::SetControlVisible(int visible) {
   MPanel::SetControlVisible(visible);
-  if (!visible) HideEdit();
+  OnFieldVisible(visible);
 }
 
 void MRichEdit::SetControlEnabled(int enabled) {
   MPanel::SetControlEnabled(enabled);
-  if (!enabled) HideEdit();
-  SetUpdate(0, 0);
+  OnFieldEnabled(enabled);
 }
 
 void MRichEdit::SetControlTitle(const wchar_t* title) {
   MPanel::SetControlTitle(title);
-  if (m_edit.IsShown()) m_edit.SetText(m_title);
-}
-
-void MRichEdit::OnEditChanged(EditWindow& edit) {
-  const CString text = edit.GetText();
-  if (text == m_title) return;
-  m_title = text;
-  SetUpdate(0, 0);
-  OnTextChanged();
-}
-
-void MRichEdit::OnEditFocusLost(EditWindow&) {
-  HideEdit();
-}
-
-int MRichEdit::OnEditKey(EditWindow&, unsigned vk) {
-  if (vk != plat::VK_RETURN && vk != plat::VK_ESCAPE) return 0;
-  HideEdit();
-  return 1;
+  OnFieldTitle();
 }
 
 }  // namespace Tessel

@@ -7,31 +7,26 @@
 // Notifications: 1 when the left button goes down on the field, 2 when it is released inside.
 #pragma once
 
-#include "tessel/controls/EditWindow.h"
+#include "tessel/controls/EditHost.h"
 #include "tessel/core/MPanel.h"
 
 namespace Tessel {
 
-class MRichEdit : public MPanel, public EditWindowOwner {
+class MRichEdit : public MPanel, public EditHost {
  public:
   MRichEdit(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible, int enabled);
   ~MRichEdit() override;
 
   // The editor's text while it is open, else the field's text.
-  CString GetText();
+  CString GetText() { return GetEditText(); }
   void SetText(const wchar_t* text) { SetTitle(text); }
   void SetTipInfo(const wchar_t* tip);
   void SetMultiLine(int multiLine);
   void SetPassword(int password);
   void SetNumberOnly(int numberOnly);
   void SetReadOnly(int readOnly);
-  void SetLimitText(int chars);
-  void ShowEdit();
-  void HideEdit();
-  int IsEditShown() const { return m_edit.IsShown() ? 1 : 0; }
-  EditWindow& GetEditWindow() { return m_edit; }
-  // 0 normal, 1 hover, 2 focused, 3 disabled.
-  int GetState() const;
+  // ShowEdit, HideEdit, IsEditShown, GetEditWindow, SetLimitText, GetState and the
+  // EditWindowOwner callbacks come from EditHost.
 
   // ---- MControl ----
   void DrawControl(HDC& hdc, CRect clip) override;
@@ -45,23 +40,20 @@ class MRichEdit : public MPanel, public EditWindowOwner {
   void SetControlEnabled(int enabled) override;
   void SetControlTitle(const wchar_t* title) override;
 
-  // ---- EditWindowOwner ----
-  void OnEditChanged(EditWindow& edit) override;
-  void OnEditFocusLost(EditWindow& edit) override;
-  int OnEditKey(EditWindow& edit, unsigned vk) override;
-
  protected:
   // Where the text is drawn and the editor goes (window coordinates); subclasses keep room.
   virtual CRect TextRect() const;
+  // ---- EditHost: the field sends none of 30, 26 and 29 ----
+  // The text rectangle; a single line covers the inside of the frame.
+  CRect EditorRect() const override;
+  plat::DWORD EditStyle() const override;
+  void OnEditOpened() override {}
   // Called after the user changed the text (the new text is the title).
-  virtual void OnTextChanged() {}
+  void OnTextChanged() override {}
   // Called after the editor closed.
-  virtual void OnEditClosed() {}
-  plat::DWORD EditStyle() const;
+  void OnEditClosed() override {}
 
-  EditWindow m_edit;
   CString m_tip;
-  int m_hover = 0;
   int m_pressed = 0;
   int m_multiLine = 0;
   int m_password = 0;

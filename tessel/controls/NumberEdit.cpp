@@ -6,7 +6,6 @@
 #include "platform/window/VirtualKeys.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
-#include "tessel/core/Notifications.h"
 #include "tessel/core/PaintManager.h"
 
 namespace Tessel {
@@ -25,36 +24,18 @@ NumberEdit::NumberEdit(MObject* parent, unsigned id, CRect rect, int visible)
     : NumberEdit(parent, id, rect, visible, L"CNumberEditWnd") {}
 
 NumberEdit::NumberEdit(MObject* parent, unsigned id, CRect rect, int visible, const wchar_t* editClass)
-    : MPanel(parent, id, rect, visible), m_edit(editClass) {
+    : MPanel(parent, id, rect, visible), EditHost(*this, m_title, editClass, 1) {
   m_hAlign = 1;
-  m_edit.SetOwner(this);
   m_edit.SetStyle(plat::ES_CENTER | plat::ES_AUTOHSCROLL | plat::ES_NUMBER);
   m_edit.SetLimit(kDefaultLimit);
   m_edit.SetColors(GetTextColor().ToCOLORREF(), m_edit.GetBackColor());
 }
 
-NumberEdit::~NumberEdit() {
-  m_edit.SetOwner(nullptr);
-  m_edit.Destroy();
-}
-
-CString NumberEdit::GetEditText() {
-  return m_edit.IsShown() ? m_edit.GetText() : m_title;
-}
-
-void NumberEdit::SetLimitText(int chars) {
-  m_edit.SetLimit(chars);
-}
-
-void NumberEdit::SetEditColors(COLORREF text, COLORREF back) {
-  m_ownEditColors = 1;
-  m_edit.SetColors(text, back);
-}
+NumberEdit::~NumberEdit() = default;
 
 void NumberEdit::SetTextColor(gfx::Color color) {
   MPanel::SetTextColor(color);
-  if (!m_ownEditColors) m_edit.SetColors(color.ToCOLORREF(), m_edit.GetBackColor());
-  SetUpdate(0, 0);
+  OnFieldTextColor(color);
 }
 
 CRect NumberEdit::EditorRect() const {
@@ -63,30 +44,6 @@ CRect NumberEdit::EditorRect() const {
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
-}
-
-int NumberEdit::GetState() const {
-  if (!m_enabled) return 3;
-  if (m_edit.IsShown() || m_focused) return 2;
-  return m_hover ? 1 : 0;
-}
-
-void NumberEdit::ShowEdit() {
-  if (m_edit.IsShown() || m_manager == nullptr || !m_visible || !m_enabled || !IsParentVisible()) return;
-  if (!m_ownEditColors) m_edit.SetColors(GetTextColor().ToCOLORREF(), m_edit.GetBackColor());
-  if (!m_edit.Show(m_manager->GetPaintWnd(), m_id, EditorRect(), GetGDIFont(), m_title, 1, 1, true)) return;
-  UpdateControl(0);
-  SendMessageW(NOTIFY_EDIT_OPENED, 0, 0);
-}
-
-void NumberEdit::HideEdit() {
-  if (!m_edit.IsShown()) return;
-  const CString text = m_edit.GetText();
-  m_edit.Hide();
-  m_title = text;
-  SetUpdate(0, 0);
-  UpdateControl(1);
-  SendMessageW(NOTIFY_EDIT_CLOSED, 0, 0);
 }
 
 void NumberEdit::DrawControl(HDC& hdc, CRect) {
@@ -112,79 +69,45 @@ void NumberEdit::DrawControl(HDC& hdc, CRect) {
 
 int NumberEdit::SetControlFocus(int focus) {
   MPanel::SetControlFocus(focus);
-  if (focus) {
-    ShowEdit();
-  } else {
-    HideEdit();
-  }
-  UpdateControl(0);
+  OnFieldFocus(focus);
   return 0;
 }
 
 int NumberEdit::OnControlMouseMove(unsigned, CPoint pt) {
-  const int hover = m_enabled && m_rect.PtInRect(pt) ? 1 : 0;
-  if (hover != m_hover) {
-    m_hover = hover;
-    UpdateControl(0);
-  }
-  return hover;
+  return OnFieldMouseMove(pt);
 }
 
 int NumberEdit::OnControlLButtonDown(unsigned, CPoint pt) {
-  if (!m_enabled || !m_rect.PtInRect(pt)) return 0;
-  ShowEdit();
-  return 1;
+  return OnFieldLButtonDown(pt);
 }
 
 int NumberEdit::OnControlLButtonDblClk(unsigned flags, CPoint pt) {
   return OnControlLButtonDown(flags, pt);
 }
 
-void NumberEdit::PressAndClick() {
-  SendMessageW(NOTIFY_PRESSED, 0, 0);
-  SendMessageW(NOTIFY_CLICKED, 0, 0);
-}
-
 int NumberEdit::OnControlKeyDown(unsigned vk, unsigned repeat, unsigned modifiers) {
-  if (vk == plat::VK_SPACE && modifiers == 0 && m_enabled && m_focused) {
-    PressAndClick();
-    return 1;
-  }
+  if (OnFieldSpace(vk, modifiers, false)) return 1;
   return MPanel::OnControlKeyDown(vk, repeat, modifiers);
 }
 
 void NumberEdit::SetControlRect(CRect rect) {
   MPanel::SetControlRect(rect);
-  SetUpdate(0, 0);
-  if (m_edit.IsShown()) m_edit.Move(EditorRect());
+  OnFieldRect();
 }
 
 void NumberEdit::SetControlVisible(int visible) {
   MPanel::SetControlVisible(visible);
-  if (!visible) HideEdit();
+  OnFieldVisible(visible);
 }
 
 void NumberEdit::SetControlEnabled(int enabled) {
   MPanel::SetControlEnabled(enabled);
-  if (!enabled) HideEdit();
-  SetUpdate(0, 0);
+  OnFieldEnabled(enabled);
 }
 
 void NumberEdit::SetControlTitle(const wchar_t* title) {
   MPanel::SetControlTitle(title);
-  if (m_edit.IsShown()) m_edit.SetText(m_title);
-}
-
-void NumberEdit::OnEditChanged(EditWindow& edit) {
-  const CString text = edit.GetText();
-  if (text == m_title) return;
-  m_title = text;
-  SetUpdate(0, 0);
-  SendMessageW(NOTIFY_EDIT_CHANGED, 0, 0);
-}
-
-void NumberEdit::OnEditFocusLost(EditWindow&) {
-  HideEdit();
+  OnFieldTitle();
 }
 
 int NumberEdit::OnEditKey(EditWindow&, unsigned vk) {

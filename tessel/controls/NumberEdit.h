@@ -8,12 +8,12 @@
 // 1 then 2: the owner takes the value as it stands (GetEditText).
 #pragma once
 
-#include "tessel/controls/EditWindow.h"
+#include "tessel/controls/EditHost.h"
 #include "tessel/core/MPanel.h"
 
 namespace Tessel {
 
-class NumberEdit : public MPanel, public EditWindowOwner {
+class NumberEdit : public MPanel, public EditHost {
  public:
   static constexpr int kDefaultLimit = 2;
 
@@ -21,17 +21,10 @@ class NumberEdit : public MPanel, public EditWindowOwner {
   ~NumberEdit() override;
 
   // The editor's text while it is open, else the field's text.
-  CString GetEditText();
+  using EditHost::GetEditText;
   void SetEditText(const wchar_t* text) { SetTitle(text); }
-  void SetLimitText(int chars);
   int GetLimitText() const { return m_edit.GetLimit(); }
-  void SetEditColors(COLORREF text, COLORREF back);
-  void ShowEdit();
-  void HideEdit();
-  int IsEditShown() const { return m_edit.IsShown() ? 1 : 0; }
-  EditWindow& GetEditWindow() { return m_edit; }
-  // 0 normal, 1 hover, 2 focused, 3 disabled.
-  int GetState() const;
+  using EditHost::SetEditColors;
 
   // ---- MControl / MPanel ----
   void DrawControl(HDC& hdc, CRect clip) override;
@@ -46,21 +39,16 @@ class NumberEdit : public MPanel, public EditWindowOwner {
   void SetControlTitle(const wchar_t* title) override;
   void SetTextColor(gfx::Color color) override;
 
-  // ---- EditWindowOwner ----
-  void OnEditChanged(EditWindow& edit) override;
-  void OnEditFocusLost(EditWindow& edit) override;
+  // ---- EditWindowOwner (the rest, and ShowEdit, HideEdit, IsEditShown, GetEditWindow,
+  // SetLimitText and GetState, come from EditHost) ----
+  // Space sends 1 then 2; Enter and Escape close the editor.
   int OnEditKey(EditWindow& edit, unsigned vk) override;
 
  protected:
   NumberEdit(MObject* parent, unsigned id, CRect rect, int visible, const wchar_t* editClass);
 
  private:
-  CRect EditorRect() const;
-  void PressAndClick();
-
-  EditWindow m_edit;
-  int m_hover = 0;
-  int m_ownEditColors = 0;
+  CRect EditorRect() const override;
 };
 
 }  // namespace Tessel
