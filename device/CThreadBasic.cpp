@@ -30,6 +30,7 @@ bool CThreadBasic::Start(int intervalMs, bool loop) {
   m_loop = loop;
   m_start_time = std::chrono::steady_clock::now();
   m_stop_event = false;
+  m_wake_pending = false;
   m_exit_code = 0;
   m_running = true;
   m_thread = std::thread([this] { ThreadMain(); });
@@ -44,6 +45,15 @@ void CThreadBasic::Stop() {
   std::lock_guard<std::mutex> control(m_control);
   RequestStop();
   if (m_thread.joinable()) m_thread.join();
+}
+
+void CThreadBasic::Wake() {
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_running.load()) return;
+    m_wake_pending = true;
+  }
+  m_wake.notify_all();
 }
 
 void CThreadBasic::RequestStop() {
@@ -64,7 +74,9 @@ void CThreadBasic::ThreadMain() {
       plat::timeBeginPeriod(kPauseResolutionMs);
       {
         std::unique_lock<std::mutex> guard(m_lock);
-        m_wake.wait_for(guard, std::chrono::milliseconds(m_interval_ms), [this] { return !m_running.load(); });
+        m_wake.wait_for(guard, std::chrono::milliseconds(m_interval_ms),
+                        [this] { return !m_running.load() || m_wake_pending; });
+        m_wake_pending = false;
       }
       plat::timeEndPeriod(kPauseResolutionMs);
     }

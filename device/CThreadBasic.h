@@ -27,6 +27,10 @@ class CThreadBasic {
   // flag: the thread ends after the pass.
   void Stop();
 
+  // Ends the pause between two passes at once (the next pass starts now); from inside a pass it
+  // skips the next pause.  Does nothing to a worker that is not running.
+  void Wake();
+
   bool IsRunning() const { return m_running.load(); }
   int GetExitCode() const { return m_exit_code.load(); }
   int IntervalMs() const { return m_interval_ms; }
@@ -48,6 +52,7 @@ class CThreadBasic {
   std::mutex m_lock;
   std::condition_variable m_wake;
   bool m_stop_event = false;
+  bool m_wake_pending = false;
   bool m_loop = false;
   int m_interval_ms = 0;
   std::chrono::steady_clock::time_point m_start_time;

@@ -55,15 +55,23 @@ void DeviceLink::SelectDeviceType(int devType) {
 
 // ---- task queue ----
 
+// A queued code wakes the worker from its pause between turns, so a setting goes out at once
+// instead of after the rest of the pause.
 void DeviceLink::QueueDeviceTask(int code) {
-  std::lock_guard<std::mutex> guard(m_queue_lock);
-  m_task_queue.push_back(code);
+  {
+    std::lock_guard<std::mutex> guard(m_queue_lock);
+    m_task_queue.push_back(code);
+  }
+  Wake();
 }
 
 bool DeviceLink::QueueDeviceTaskIfIdle(int code) {
-  std::lock_guard<std::mutex> guard(m_queue_lock);
-  if (!m_task_queue.empty()) return false;
-  m_task_queue.push_back(code);
+  {
+    std::lock_guard<std::mutex> guard(m_queue_lock);
+    if (!m_task_queue.empty()) return false;
+    m_task_queue.push_back(code);
+  }
+  Wake();
   return true;
 }
 

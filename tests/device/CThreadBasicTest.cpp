@@ -95,6 +95,19 @@ TEST(CThreadBasicTest, LongPauseEndsAtOnceOnStop) {
   EXPECT_EQ(worker.Passes(), 1);
 }
 
+TEST(CThreadBasicTest, WakeEndsThePauseButNotTheLoop) {
+  CountingThread worker;
+  worker.Wake();  // not running: nothing to wake, and nothing carried into the start below
+  ASSERT_TRUE(worker.Start(60'000, true));
+  ASSERT_TRUE(worker.WaitForPasses(1));
+  while (worker.inPass.load()) std::this_thread::yield();
+  worker.Wake();
+  ASSERT_TRUE(worker.WaitForPasses(2));  // long before the minute is over
+  EXPECT_TRUE(worker.IsRunning());
+  worker.Stop();
+  EXPECT_EQ(worker.Passes(), 2);
+}
+
 TEST(CThreadBasicTest, StopFromInsideAPassEndsTheLoopAndAllowsARestart) {
   CountingThread worker;
   worker.stopFromInside = true;
