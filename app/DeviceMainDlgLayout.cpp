@@ -21,6 +21,8 @@ constexpr unsigned kVersionLine = 37;
 constexpr unsigned kDeviceState = 45;
 constexpr unsigned kProfileButton = 46;
 constexpr unsigned kTabs = 48;
+// The bottom strip (33) starts this far above the window's bottom edge.
+constexpr int kBottomStripHeight = 50;
 constexpr unsigned kDeviceList = 57;
 constexpr unsigned kMouseVersionText = 239;
 constexpr unsigned kReceiverVersionText = 243;
@@ -146,6 +148,7 @@ void DeviceMainDlg::LayoutFrame(CRect client) {
       control->SetRect(LayoutRectOf(row, width, height, GetDeviceType(), m_key_row_top));
     }
   }
+  main_controls::FitTabStrip(Control(kTabs), height - kBottomStripHeight);
 }
 
 void DeviceMainDlg::PlaceMousePicture(int width) {

@@ -1,5 +1,7 @@
 #include "app/MainWindowControls.h"
 
+#include <algorithm>
+
 #include "tessel/controls/BatteryCtrl.h"
 #include "tessel/controls/CCheckButton.h"
 #include "tessel/controls/CDeviceList.h"
@@ -59,6 +61,20 @@ bool SelectTab(MControl* tabs, int index) {
 
 void SetTabText(MControl* tabs, int index, const std::wstring& text) {
   if (auto* t = As<Tessel::MTabCtrl>(tabs)) t->SetItemText(index, text.c_str());
+}
+
+void FitTabStrip(MControl* tabs, int maxBottom) {
+  auto* t = As<Tessel::MTabCtrl>(tabs);
+  if (t == nullptr) return;
+  constexpr int kItemHeight = 60, kStripHeight = 360;
+  int visible = 0;
+  for (int i = 0; i < t->GetItemCount(); ++i) visible += t->IsItemVisible(i) ? 1 : 0;
+  Tessel::CRect rect = t->GetRect();
+  const int height = std::max(kStripHeight, std::min(visible * kItemHeight, maxBottom - rect.top));
+  t->SetTopBottomPading(0, height);
+  if (rect.bottom - rect.top == height) return;
+  rect.bottom = rect.top + height;
+  t->SetRect(rect);
 }
 
 void SetTabVisible(MControl* tabs, int index, bool visible) {

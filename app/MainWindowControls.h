@@ -28,6 +28,9 @@ int TabItemId(MControl* tabs, int index, int fallback);
 bool SelectTab(MControl* tabs, int index);
 void SetTabText(MControl* tabs, int index, const std::wstring& text);
 void SetTabVisible(MControl* tabs, int index, bool visible);
+// The page tabs are 60 pixels each in a strip of 360: seven visible tabs do not fit, so the strip
+// grows downwards (never below maxBottom) until every visible tab can be reached.
+void FitTabStrip(MControl* tabs, int maxBottom);
 
 // The device list.
 void ClearDeviceList(MControl* list);

@@ -36,6 +36,7 @@ TEST_F(MainWindowTest, EveryControlIsBuiltAndPlacedByItsRow) {
     ASSERT_NE(control, nullptr) << "control " << row.id;
     EXPECT_EQ(control->GetControlID(), row.id);
     if (row.id == 34 || row.id == 31) continue;  // placed at their image size
+    if (row.id == 48) continue;                  // grows with its visible tabs (below)
     const CRect expected = LayoutRectOf(row, 1280, 780, dlg.GetDeviceType());
     EXPECT_EQ(control->GetRect(), expected) << "control " << row.id;
   }
@@ -51,53 +52,30 @@ TEST_F(MainWindowTest, StandardRectanglesAtTheStandardSize) {
     CRect rect;
   };
   const Case cases[] = {
-      {30, {0, 0, 1280, 780}},
-      {32, {1, 1, 1279, 50}},
-      {33, {1, 730, 1279, 779}},
-      {47, {1, 1, 201, 779}},
-      {36, {510, 10, 770, 40}},
-      {37, {25, 742, 185, 768}},
-      {38, {365, 742, 915, 768}},
-      {39, {1230, 10, 1260, 40}},
-      {40, {1199, 10, 1229, 40}},
-      {41, {0, 0, 0, 0}},
-      {42, {1168, 10, 1198, 40}},
-      {44, {1170, 50, 1265, 80}},
-      {45, {0, 0, 0, 0}},
-      {46, {1130, 742, 1260, 768}},
-      {48, {1, 120, 191, 480}},
-      {49, {10, 75, 1270, 779}},
-      {50, {200, 75, 1279, 730}},
-      {56, {200, 75, 1279, 730}},
-      {57, {90, 130, 1220, 680}},
-      {58, {390, 200, 890, 280}},
-      {59, {390, 200, 890, 280}},
-      {60, {1110, 740, 1260, 770}},
-      {64, {230, 75, 725, 725}},
-      {65, {0, 0, 0, 0}},
-      {67, {470, 140, 471, 730}},
-      {76, {500, 210, 590, 240}},
-      {75, {610, 210, 700, 240}},
-      {81, {653, 270, 698, 298}},
-      {82, {770, 160, 1270, 520}},
-      {92, {0, 0, 0, 0}},
-      {97, {230, 75, 1230, 725}},
-      {103, {260, 175, 1190, 255}},
-      {112, {245, 445, 1175, 481}},
-      {173, {230, 75, 740, 665}},
-      {195, {536, 450, 562, 476}},
-      {206, {568, 500, 613, 520}},
-      {131, {572, 192, 928, 649}},
-      {155, {980, 645, 1090, 675}},
-      {169, {570, 666, 600, 696}},
-      {210, {245, 500, 565, 600}},
-      {221, {245, 610, 565, 710}},
-      {223, {260, 660, 370, 690}},
-      {231, {1095, 660, 1155, 690}},
-      {238, {255, 125, 655, 205}},
-      {249, {255, 485, 655, 565}},
-      {254, {500, 417, 630, 453}},
-      {251, {500, 507, 630, 543}},
+      {30, {0, 0, 1280, 780}},      {32, {1, 1, 1279, 50}},
+      {33, {1, 730, 1279, 779}},    {47, {1, 1, 201, 779}},
+      {36, {510, 10, 770, 40}},     {37, {25, 742, 185, 768}},
+      {38, {365, 742, 915, 768}},   {39, {1230, 10, 1260, 40}},
+      {40, {1199, 10, 1229, 40}},   {41, {0, 0, 0, 0}},
+      {42, {1168, 10, 1198, 40}},   {44, {1170, 50, 1265, 80}},
+      {45, {0, 0, 0, 0}},           {46, {1130, 742, 1260, 768}},
+      {48, {1, 120, 191, 540}},  // seven tabs of 60: the strip of 360 grows
+      {49, {10, 75, 1270, 779}},    {50, {200, 75, 1279, 730}},
+      {56, {200, 75, 1279, 730}},   {57, {90, 130, 1220, 680}},
+      {58, {390, 200, 890, 280}},   {59, {390, 200, 890, 280}},
+      {60, {1110, 740, 1260, 770}}, {64, {230, 75, 725, 725}},
+      {65, {0, 0, 0, 0}},           {67, {470, 140, 471, 730}},
+      {76, {500, 210, 590, 240}},   {75, {610, 210, 700, 240}},
+      {81, {653, 270, 698, 298}},   {82, {770, 160, 1270, 520}},
+      {92, {0, 0, 0, 0}},           {97, {230, 75, 1230, 725}},
+      {103, {260, 175, 1190, 255}}, {112, {245, 445, 1175, 481}},
+      {173, {230, 75, 740, 665}},   {195, {536, 450, 562, 476}},
+      {206, {568, 500, 613, 520}},  {131, {572, 192, 928, 649}},
+      {155, {980, 645, 1090, 675}}, {169, {570, 666, 600, 696}},
+      {210, {245, 500, 565, 600}},  {221, {245, 610, 565, 710}},
+      {223, {260, 660, 370, 690}},  {231, {1095, 660, 1155, 690}},
+      {238, {255, 125, 655, 205}},  {249, {255, 485, 655, 565}},
+      {254, {500, 417, 630, 453}},  {251, {500, 507, 630, 543}},
   };
   for (const Case& c : cases) EXPECT_EQ(RectOf(dlg, c.id), c.rect) << "control " << c.id;
   // The close button's right edge is 20 pixels from the window's edge.
@@ -137,7 +115,7 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsTheFrameAtTheEdgesAndScalesThePages) 
   EXPECT_FLOAT_EQ(dlg.GetScale(), 1080.0f / 780.0f);
   EXPECT_EQ(RectOf(dlg, 39), CRect(1870, 10, 1900, 40));
   EXPECT_EQ(RectOf(dlg, 33), CRect(1, 1030, 1919, 1079));
-  EXPECT_EQ(RectOf(dlg, 48), CRect(1, 120, 191, 480));
+  EXPECT_EQ(RectOf(dlg, 48), CRect(1, 120, 191, 540));
   // s = 1.3846: offsets from (230, 75) and sizes scaled and truncated one by one.
   EXPECT_EQ(RectOf(dlg, 98), CRect(250, 75, 506, 130));
   EXPECT_EQ(RectOf(dlg, 103), CRect(271, 213, 1558, 323));
@@ -148,6 +126,29 @@ TEST_F(MainWindowTest, MaximisedWindowKeepsTheFrameAtTheEdgesAndScalesThePages) 
   auto* maximize = dynamic_cast<Tessel::MControlFont*>(dlg.Control(41));
   ASSERT_NE(maximize, nullptr);
   EXPECT_NE(std::wstring(maximize->GetImagePath()).find(L"sysbtn_restore.png"), std::wstring::npos);
+}
+
+// Every visible tab lies inside the strip, so each page can be reached; without the lighting tab
+// the strip keeps its standard 360 pixels.
+TEST_F(MainWindowTest, TheTabStripHoldsEveryVisibleTab) {
+  DeviceMainDlg& dlg = Open();
+  auto* tabs = dynamic_cast<Tessel::MTabCtrl*>(dlg.Control(48));
+  ASSERT_NE(tabs, nullptr);
+  for (bool lighting : {true, false}) {
+    SCOPED_TRACE(lighting);
+    dlg.ShowLightingPage(lighting);
+    const CRect strip = tabs->GetRect();
+    EXPECT_EQ(strip, CRect(1, 120, 191, lighting ? 540 : 480));
+    int visible = 0;
+    for (int i = 0; i < tabs->GetItemCount(); ++i) {
+      if (!tabs->IsItemVisible(i)) continue;
+      ++visible;
+      const CRect item = tabs->GetItemRect(i);  // clipped to the strip
+      EXPECT_EQ(item.Height(), 60) << i;
+      EXPECT_EQ(item.top, strip.top + 60 * (visible - 1)) << i;
+    }
+    EXPECT_EQ(visible, lighting ? 7 : 6);
+  }
 }
 
 TEST_F(MainWindowTest, SwitchingTheLanguageChangesTheTabsAndTitlesAtOnce) {
