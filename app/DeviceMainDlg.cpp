@@ -65,8 +65,6 @@ constexpr unsigned kReceiverVersionText = 243;
 constexpr int kHomeItem = 1;
 constexpr int kMacroItem = 4;
 
-constexpr int kTaskFirmwareCheckMouse = 28;
-constexpr int kTaskFirmwareCheckReceiver = 29;
 
 constexpr unsigned kCodeClicked = 2;
 constexpr unsigned kCodeRenameEnd = 29;
@@ -171,7 +169,7 @@ int DeviceMainDlg::OnInitDialog() {
   SetIcon(107);
 
   m_catalog.LoadCatalog();
-  QueueDeviceTask(DeviceProtocol::kTaskInitialRead);
+  QueueDeviceTask(DeviceTask::InitialRead);
   if (m_parts.startWorker) m_link.StartWorker();
   SetMTimer(10);
   m_software_location = L"software-upgrade/ORVEK/release/";
@@ -340,7 +338,7 @@ void DeviceMainDlg::OnProfileResult(unsigned action, long profile) {
       std::wstring name;
       m_store.GetProfileName(m_profile_id, name);
       SetProfileButtonTitle(LocalizeProfileName(name, plat::CurrentLanguage.load()));
-      QueueDeviceTask(DeviceProtocol::kTaskWriteAll);
+      QueueDeviceTask(DeviceTask::WriteAll);
       break;
     }
     case 1:
@@ -466,10 +464,10 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
       }
       return clicked ? 1 : 0;
     case kMouseFirmwareButton:
-      if (clicked) m_link.QueueDeviceTaskIfIdle(kTaskFirmwareCheckMouse);
+      if (clicked) m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckMouseFirmware);
       return clicked ? 1 : 0;
     case kReceiverFirmwareButton:
-      if (clicked) m_link.QueueDeviceTaskIfIdle(kTaskFirmwareCheckReceiver);
+      if (clicked) m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckReceiverFirmware);
       return clicked ? 1 : 0;
     case kFactoryResetButton:
       if (clicked) OnFactoryReset();
@@ -566,7 +564,7 @@ void DeviceMainDlg::OnDeviceSelected() {
   // The model's settings file is switched before its read is queued, so the worker never reads
   // the new model into the old model's file.
   m_catalog.LoadModelLayout();
-  if (changed) QueueDeviceTask(DeviceProtocol::kTaskAfterModelSwitch);
+  if (changed) QueueDeviceTask(DeviceTask::AfterModelSwitch);
   UISize(GetClientRectCached());
   ShowConfigurationPages();
 }
@@ -584,7 +582,7 @@ void DeviceMainDlg::OnPairing() {
   m_link.SetPairingOpen(true);
   if (m_hooks.runPairingDialog) m_hooks.runPairingDialog(GetSafeHwnd());
   m_link.SetPairingOpen(false);
-  QueueDeviceTask(DeviceProtocol::kTaskAfterPlug);
+  QueueDeviceTask(DeviceTask::AfterPlug);
 }
 
 void DeviceMainDlg::OnFactoryReset() {
@@ -595,13 +593,21 @@ void DeviceMainDlg::OnFactoryReset() {
   if (AskMessageBox(kTextResetTitle, kTextResetAsk, 4) == 2) return;
   m_store.ResetProfile(m_profile_id);
   m_protocol.ClearDataLoaded();
-  if (!m_link.QueueDeviceTaskIfIdle(DeviceProtocol::kTaskFactoryReset)) return;
+  if (!m_link.QueueDeviceTaskIfIdle(DeviceTask::FactoryReset)) return;
   CloseOpenWaitDialog();
   if (m_hooks.runWaitDialog) m_hooks.runWaitDialog(GetSafeHwnd());
 }
 
-void DeviceMainDlg::QueueDeviceTask(int code) {
-  m_link.QueueDeviceTask(code);
+void DeviceMainDlg::QueueDeviceTask(DeviceTask task) {
+  m_link.QueueDeviceTask(task);
+}
+
+void DeviceMainDlg::QueueProfileWrite(bool largeModel) {
+  QueueDeviceTask(largeModel ? DeviceTask::WriteAllLargeModel : DeviceTask::WriteAll);
+}
+
+void DeviceMainDlg::QueueMacroWrite() {
+  QueueDeviceTask(DeviceTask::WriteMacros);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,7 +27,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceView.h"
 #include "device/ModelDatabase.h"
-#include "exchange/DeviceTaskQueue.h"
+#include "exchange/ImportedSettingsSink.h"
 #include "exchange/ProfileFile.h"
 #include "platform/os/TrayIcon.h"
 #include "tessel/core/MDialog.h"
@@ -60,7 +60,7 @@ class DeviceMainDlg : public Tessel::MDialog,
                       public DeviceView,
                       public CatalogView,
                       public ModelDatabase,
-                      public DeviceTaskQueue {
+                      public ImportedSettingsSink {
  public:
   // User messages of the main window.
   static constexpr unsigned kMsgTrayCallback = 1690;
@@ -142,8 +142,11 @@ class DeviceMainDlg : public Tessel::MDialog,
   void StopAndDestroy();
 
   // ---- the task queue ----
-  void QueueDeviceTask(int code) override;
-  std::vector<int> QueuedTasks() const { return m_link.QueuedTasks(); }
+  void QueueDeviceTask(DeviceTask task);
+  std::vector<DeviceTask> QueuedTasks() const { return m_link.QueuedTasks(); }
+  // ---- ImportedSettingsSink ----
+  void QueueProfileWrite(bool largeModel) override;
+  void QueueMacroWrite() override;
 
   // Re-applies every text of every control (the language changed).
   void ApplyLanguage();

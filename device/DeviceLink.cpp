@@ -11,8 +11,6 @@
 namespace {
 
 const wchar_t kDeviceTypeValue[] = L"DeviceType";
-constexpr int kTaskRefreshAfterPlug = 2;
-constexpr int kTaskRefreshAfterUnplug = 3;
 
 std::string UpperCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -41,7 +39,8 @@ void DeviceLink::SetUpdateSwitches(bool firmwareUpdate, bool softwareUpdate) {
   m_software_update.store(softwareUpdate);
 }
 
-bool DeviceLink::TaskAllowed(int code) const {
+bool DeviceLink::TaskAllowed(DeviceTask task) const {
+  const int code = TaskCode(task);
   if ((code >= 23 && code <= 27) || (code >= 32 && code <= 34)) return m_software_update.load();
   if (code >= 28 && code <= 31) return m_firmware_update.load();
   return true;
@@ -57,7 +56,7 @@ void DeviceLink::SelectDeviceType(int devType) {
 
 // A queued code wakes the worker from its pause between turns, so a setting goes out at once
 // instead of after the rest of the pause.
-void DeviceLink::QueueDeviceTask(int code) {
+void DeviceLink::QueueDeviceTask(DeviceTask code) {
   {
     std::lock_guard<std::mutex> guard(m_queue_lock);
     m_task_queue.push_back(code);
@@ -65,7 +64,7 @@ void DeviceLink::QueueDeviceTask(int code) {
   Wake();
 }
 
-bool DeviceLink::QueueDeviceTaskIfIdle(int code) {
+bool DeviceLink::QueueDeviceTaskIfIdle(DeviceTask code) {
   {
     std::lock_guard<std::mutex> guard(m_queue_lock);
     if (!m_task_queue.empty()) return false;
@@ -80,7 +79,7 @@ bool DeviceLink::IsTaskQueueEmpty() const {
   return m_task_queue.empty();
 }
 
-std::vector<int> DeviceLink::QueuedTasks() const {
+std::vector<DeviceTask> DeviceLink::QueuedTasks() const {
   std::lock_guard<std::mutex> guard(m_queue_lock);
   return {m_task_queue.begin(), m_task_queue.end()};
 }
@@ -96,7 +95,7 @@ void DeviceLink::WorkerTurn() {
   }
   TurnResolution resolution;
 
-  int code = 0;
+  DeviceTask code = DeviceTask::InitialRead;
   bool haveTask = false;
   {
     std::lock_guard<std::mutex> guard(m_queue_lock);
@@ -213,7 +212,7 @@ void DeviceLink::UpdateUSBDevice(const std::string& path, unsigned event) {
     if (modes.empty() || !m_manager.ProbeCommandInterface(path)) return;
     for (const ConnectionModeEntry& mode : modes) {
       if (m_manager.FindOpenDevice(mode.vid, mode.pid, mode.dev_mode) < 0) {
-        QueueDeviceTask(kTaskRefreshAfterPlug);
+        QueueDeviceTask(DeviceTask::AfterPlug);
         m_view.CloseAuxiliaryWindows();
         return;
       }
@@ -226,7 +225,7 @@ void DeviceLink::UpdateUSBDevice(const std::string& path, unsigned event) {
       const std::string needle = UpperCase(plat::ToUtf8(mode.hid_interface));
       if (needle.empty() || upper.find(needle) == std::string::npos) continue;
       if (m_manager.FindOpenDevice(mode.vid, mode.pid, mode.dev_mode) >= 0) {
-        QueueDeviceTask(kTaskRefreshAfterUnplug);
+        QueueDeviceTask(DeviceTask::AfterUnplug);
         m_view.CloseAuxiliaryWindows();
         return;
       }

@@ -41,7 +41,7 @@ class DeviceLink : public CThreadBasic {
   // The build-time switches: codes 28..31 run only with the firmware-update switch, 23..27 and
   // 32..34 only with the software-update switch (as shipped: firmware on, software off).
   void SetUpdateSwitches(bool firmwareUpdate, bool softwareUpdate);
-  bool TaskAllowed(int code) const;
+  bool TaskAllowed(DeviceTask task) const;
 
   // The main window's device state.
   int GetDeviceType() const { return m_device_type.load(); }
@@ -56,11 +56,11 @@ class DeviceLink : public CThreadBasic {
   void SetPairingOpen(bool open) { m_pairing_open.store(open); }
 
   // The task queue.
-  void QueueDeviceTask(int code);
+  void QueueDeviceTask(DeviceTask task);
   // Queues the code only onto an empty queue (a request that must not pile up); true when queued.
-  bool QueueDeviceTaskIfIdle(int code);
+  bool QueueDeviceTaskIfIdle(DeviceTask task);
   bool IsTaskQueueEmpty() const;
-  std::vector<int> QueuedTasks() const;
+  std::vector<DeviceTask> QueuedTasks() const;
 
   // The worker: a turn every 2 ms until stopped (also stopped by the destructor).
   bool StartWorker() { return Start(kWorkerIntervalMs, true); }
@@ -111,7 +111,7 @@ class DeviceLink : public CThreadBasic {
   std::atomic<bool> m_pairing_open{false};
 
   mutable std::mutex m_queue_lock;
-  std::list<int> m_task_queue;
+  std::list<DeviceTask> m_task_queue;
 
   std::mutex m_refresh_lock;  // a refresh from the UI thread and one from the worker never mix
 };

@@ -19,23 +19,23 @@ constexpr int kDpiStages = 6;
 constexpr std::uint8_t kConnectionOtherKind = 3;
 
 // The setting item each of the tasks 10..17 writes.
-int ItemOfTask(int code) {
-  switch (code) {
-    case DeviceProtocol::kTaskWriteDpi:
+int ItemOfTask(DeviceTask task) {
+  switch (task) {
+    case DeviceTask::WriteDpi:
       return cmd::kItemDpi;
-    case DeviceProtocol::kTaskWriteReportRate:
+    case DeviceTask::WriteReportRate:
       return cmd::kItemReportRate;
-    case DeviceProtocol::kTaskWriteSensor:
+    case DeviceTask::WriteSensor:
       return cmd::kItemSensor;
-    case DeviceProtocol::kTaskWriteDebounce:
+    case DeviceTask::WriteDebounce:
       return cmd::kItemDebounce;
-    case DeviceProtocol::kTaskWriteScroll:
+    case DeviceTask::WriteScroll:
       return cmd::kItemScroll;
-    case DeviceProtocol::kTaskWriteLiftOff:
+    case DeviceTask::WriteLiftOff:
       return cmd::kItemLiftOff;
-    case DeviceProtocol::kTaskWriteHighSpeed:
+    case DeviceTask::WriteHighSpeed:
       return cmd::kItemHighSpeed;
-    case DeviceProtocol::kTaskWriteSleep:
+    case DeviceTask::WriteSleep:
       return cmd::kItemSleep;
     default:
       return 0;
@@ -104,18 +104,18 @@ void DeviceProtocol::RefreshPages() {
 
 // ---- tasks ----
 
-void DeviceProtocol::RunDeviceTask(int code) {
-  switch (code) {
-    case kTaskInitialRead:
+void DeviceProtocol::RunDeviceTask(DeviceTask task) {
+  switch (task) {
+    case DeviceTask::InitialRead:
       InitialRead();
       return;
-    case kTaskAfterPlug:
+    case DeviceTask::AfterPlug:
       ReadAfterRefresh(kAfterPlugMs, true);
       return;
-    case kTaskAfterUnplug:
+    case DeviceTask::AfterUnplug:
       ReadAfterRefresh(kAfterUnplugMs, false);
       return;
-    case kTaskAfterModelSwitch:
+    case DeviceTask::AfterModelSwitch:
       // The main window has run the device refresh already.
       m_connection.store(0);
       if (m_link.IsReachable()) {
@@ -125,28 +125,28 @@ void DeviceProtocol::RunDeviceTask(int code) {
         RefreshPages();
       }
       return;
-    case kTaskWriteAll:
+    case DeviceTask::WriteAll:
       WriteAllSettings();
       return;
-    case kTaskWriteMacros:
+    case DeviceTask::WriteMacros:
       WriteMacroImage();
       return;
-    case kTaskWriteKeys:
+    case DeviceTask::WriteKeys:
       WriteKeyAssignments();
       return;
-    case kTaskLighting:
+    case DeviceTask::Lighting:
       return;  // the shipped models take no lighting command
-    case kTaskRestoreDefaults:
+    case DeviceTask::RestoreDefaults:
       RestoreDefaults(m_reset_selector.load());
       return;
-    case kTaskFactoryReset:
+    case DeviceTask::FactoryReset:
       FactoryReset();
       plat::Sleep(kWaitDialogPauseMs);
       m_view.CloseWaitDialog();
       plat::Sleep(kWaitDialogPauseMs);
       return;
     default:
-      if (const int item = ItemOfTask(code); item != 0) WriteSetting(item);
+      if (const int item = ItemOfTask(task); item != 0) WriteSetting(item);
       return;  // other codes have no body here
   }
 }
@@ -233,13 +233,13 @@ bool DeviceProtocol::ReadAllDeviceData() {
   Send(after2, true);
 
   if (status.connection == kConnectionOtherKind) {
-    m_link.QueueDeviceTask(kTaskCheckMouseFirmwareAlt);
-    m_link.QueueDeviceTask(kTaskCheckReceiverFirmwareAlt);
+    m_link.QueueDeviceTask(DeviceTask::ServerCheckMouseFirmwareSilent);
+    m_link.QueueDeviceTask(DeviceTask::CatalogCheckMouseFirmwareSilent);
   } else {
-    m_link.QueueDeviceTask(kTaskCheckMouseFirmware);
-    m_link.QueueDeviceTask(kTaskCheckReceiverFirmware);
+    m_link.QueueDeviceTask(DeviceTask::ServerCheckReceiverFirmwareSilent);
+    m_link.QueueDeviceTask(DeviceTask::CatalogCheckReceiverFirmwareSilent);
   }
-  m_link.QueueDeviceTask(kTaskWriteMacros);
+  m_link.QueueDeviceTask(DeviceTask::WriteMacros);
   return true;
 }
 
@@ -355,7 +355,7 @@ void DeviceProtocol::CameOnline() {
   m_link.SetCurDeviceType();
   ReadAllDeviceData();
   RefreshPages();
-  m_link.QueueDeviceTask(kTaskCheckMouseFirmware);
+  m_link.QueueDeviceTask(DeviceTask::ServerCheckReceiverFirmwareSilent);
 }
 
 void DeviceProtocol::HandleNotification(const unsigned char* report, int devType) {

@@ -24,31 +24,6 @@
 
 class DeviceProtocol : public DeviceTaskRunner {
  public:
-  // Task codes.
-  static constexpr int kTaskInitialRead = 1;
-  static constexpr int kTaskAfterPlug = 2;
-  static constexpr int kTaskAfterUnplug = 3;
-  static constexpr int kTaskAfterModelSwitch = 4;
-  static constexpr int kTaskWriteAll = 5;
-  static constexpr int kTaskWriteMacros = 6;
-  static constexpr int kTaskWriteKeys = 7;
-  static constexpr int kTaskLighting = 9;
-  static constexpr int kTaskWriteDpi = 10;
-  static constexpr int kTaskWriteReportRate = 11;
-  static constexpr int kTaskWriteSensor = 12;
-  static constexpr int kTaskWriteDebounce = 13;
-  static constexpr int kTaskWriteScroll = 14;
-  static constexpr int kTaskWriteLiftOff = 15;
-  static constexpr int kTaskWriteHighSpeed = 16;
-  static constexpr int kTaskWriteSleep = 17;
-  static constexpr int kTaskRestoreDefaults = 20;
-  static constexpr int kTaskFactoryReset = 21;
-  // Firmware checks queued after a read (their bodies belong to the update check).
-  static constexpr int kTaskCheckMouseFirmwareAlt = 26;
-  static constexpr int kTaskCheckMouseFirmware = 27;
-  static constexpr int kTaskCheckReceiverFirmwareAlt = 30;
-  static constexpr int kTaskCheckReceiverFirmware = 31;
-
   // Reset selectors of task 20 (the main window's, set by the restore buttons).
   static constexpr int kResetKeyPage = 1;
   static constexpr int kResetDpiPage = 2;
@@ -76,7 +51,7 @@ class DeviceProtocol : public DeviceTaskRunner {
   void SetCatalog(const DeviceCatalog* catalog) { m_catalog.store(catalog); }
 
   // DeviceTaskRunner.
-  void RunDeviceTask(int code) override;
+  void RunDeviceTask(DeviceTask task) override;
   // Only notification reports (byte 1 = 0xFA) are handled; link-state reports were applied by
   // the poll that read them.  report holds 64 bytes.
   void HandleNotification(const unsigned char* report, int devType) override;

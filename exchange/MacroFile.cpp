@@ -57,7 +57,7 @@ bool MacroFile::Export(int macro_id, const std::wstring& path) const {
   return w.Save(path);
 }
 
-MacroFile::ImportResult MacroFile::Import(const std::wstring& path, DeviceTaskQueue& tasks) const {
+MacroFile::ImportResult MacroFile::Import(const std::wstring& path, ImportedSettingsSink& tasks) const {
   ImportResult result;
   XmlDocument doc;
   if (!doc.Load(path) || !doc.FindElem(L"macro")) return result;
@@ -107,6 +107,6 @@ MacroFile::ImportResult MacroFile::Import(const std::wstring& path, DeviceTaskQu
   result.macro_id = id;
   result.name = macro.name;
 
-  tasks.QueueDeviceTask(kTaskWriteMacros);
+  tasks.QueueMacroWrite();
   return result;
 }

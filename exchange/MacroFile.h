@@ -18,14 +18,12 @@
 
 #include <string>
 
-#include "exchange/DeviceTaskQueue.h"
+#include "exchange/ImportedSettingsSink.h"
 
 class SettingsStore;
 
 class MacroFile {
  public:
-  // The device task that writes all macros to the mouse.
-  static constexpr int kTaskWriteMacros = 6;
   // Appended to the name of every imported macro.
   static constexpr const wchar_t* kImportedSuffix = L" 导入";
 
@@ -43,11 +41,11 @@ class MacroFile {
 
   // Adds the file's macro to the library under its name followed by kImportedSuffix, with all
   // of its events (the editor's event limit does not apply), ordered by their index attribute;
-  // events with equal indexes keep their file order.  Then queues kTaskWriteMacros.  A file that
+  // events with equal indexes keep their file order.  Then asks for the macro write.  A file that
   // cannot be read, is not well formed or has no "macro" root adds nothing (read false).  A
   // missing "macroinfo" or attribute reads as empty name and 0, a missing "macroitems" as no
   // events; values that are not numbers read as 0.  Nothing else in the store changes.
-  ImportResult Import(const std::wstring& path, DeviceTaskQueue& tasks) const;
+  ImportResult Import(const std::wstring& path, ImportedSettingsSink& tasks) const;
 
  private:
   SettingsStore& m_store;

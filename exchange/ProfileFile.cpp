@@ -59,8 +59,8 @@ bool Enter(XmlDocument& doc, std::initializer_list<std::wstring_view> below) {
 
 ProfileFile::ProfileFile(SettingsStore& store, Model model) : m_store(store), m_model(std::move(model)) {}
 
-int ProfileFile::WriteTask() const {
-  return m_model.dev_type > kLargeTypeLimit ? kTaskWriteProfileLarge : kTaskWriteProfile;
+bool ProfileFile::IsLargeModel() const {
+  return m_model.dev_type > kLargeTypeLimit;
 }
 
 bool ProfileFile::Export(int profile, const std::wstring& name, const std::wstring& path) const {
@@ -129,7 +129,7 @@ bool ProfileFile::Export(int profile, const std::wstring& name, const std::wstri
   return w.Save(path);
 }
 
-bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue& tasks) const {
+bool ProfileFile::Import(int profile, const std::wstring& path, ImportedSettingsSink& tasks) const {
   // Never write rows for a profile the store does not have.
   std::wstring stored;
   if (!m_store.GetProfileName(profile, stored)) return false;
@@ -145,7 +145,7 @@ bool ProfileFile::Import(int profile, const std::wstring& path, DeviceTaskQueue&
     return true;
   });
   if (!applied) return false;
-  tasks.QueueDeviceTask(WriteTask());
+  tasks.QueueProfileWrite(IsLargeModel());
   return true;
 }
 

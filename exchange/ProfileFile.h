@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DeviceTaskQueue.h"
+#include "exchange/ImportedSettingsSink.h"
 #include "exchange/XmlDocument.h"
 
 class SettingsStore;
@@ -44,10 +44,7 @@ class ProfileFile {
     std::vector<int> key_codes;  // its buttons (the key_code of every default key assignment)
   };
 
-  // The device tasks that write a whole profile to the mouse: kTaskWriteProfile, or for model ids
-  // above kLargeTypeLimit kTaskWriteProfileLarge.
-  static constexpr int kTaskWriteProfile = 5;
-  static constexpr int kTaskWriteProfileLarge = 22;
+  // Model ids above this one are written to the mouse by a task of their own.
   static constexpr int kLargeTypeLimit = 200;
 
   ProfileFile(SettingsStore& store, Model model);
@@ -68,10 +65,10 @@ class ProfileFile {
   // Only what the profile already has is changed: buttons the model does not have, lighting
   // modes without a row, and configuration keys without a row are skipped.  True when the file
   // was applied.
-  bool Import(int profile, const std::wstring& path, DeviceTaskQueue& tasks) const;
+  bool Import(int profile, const std::wstring& path, ImportedSettingsSink& tasks) const;
 
   // The task Import queues for this model.
-  int WriteTask() const;
+  bool IsLargeModel() const;
 
  private:
   // The three sections of an imported file, applied inside one store unit.

@@ -130,7 +130,7 @@ void BM_SettingTaskLatency(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::microseconds(phaseUs(random)));
     const std::uint64_t before = s.mouse->WriteCount();
     const auto start = std::chrono::steady_clock::now();
-    s.link.QueueDeviceTask(DeviceProtocol::kTaskWriteReportRate);
+    s.link.QueueDeviceTask(DeviceTask::WriteReportRate);
     if (!s.mouse->WaitForWriteCount(before + 1, std::chrono::seconds(2))) state.SkipWithError("not written");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(seconds);
@@ -147,7 +147,7 @@ void BM_InitialRead(benchmark::State& state) {
   Setup s(state);
   for (auto _ : state) {
     s.protocol.ClearDataLoaded();
-    s.protocol.RunDeviceTask(DeviceProtocol::kTaskInitialRead);
+    s.protocol.RunDeviceTask(DeviceTask::InitialRead);
     if (!s.protocol.DataLoaded()) state.SkipWithError("not read");
     state.PauseTiming();
     // The read queues the firmware checks and the macro image; they are not part of it.

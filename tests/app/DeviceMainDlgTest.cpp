@@ -20,7 +20,7 @@ constexpr unsigned kClicked = 2;
 
 TEST_F(MainWindowTest, StartQueuesTheInitialReadAndMarksTheWindow) {
   DeviceMainDlg& dlg = Open();
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(1));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::InitialRead));
   EXPECT_EQ(plat::GetPropW(Hwnd(), Tessel::Manager::GetDeviceName().c_str()), reinterpret_cast<plat::HANDLE>(1));
   EXPECT_EQ(dlg.GetProfileId(), 1);
   EXPECT_EQ(dlg.GetCurrentTab(), 1);
@@ -97,16 +97,16 @@ TEST_F(MainWindowTest, ExitRequestsAndTheTrayMenuEndTheProgram) {
 TEST_F(MainWindowTest, FirmwareButtonsQueueOneCheckOnlyOnAnEmptyQueue) {
   DeviceMainDlg& dlg = Open();
   dlg.OnMessage(241, kClicked, 0, 0);  // task 1 still waits
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(1));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::InitialRead));
   RunTasks();
   dlg.OnMessage(241, kClicked, 0, 0);
   dlg.OnMessage(241, kClicked, 0, 0);
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(28));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::CatalogCheckMouseFirmware));
   RunTasks();
   dlg.OnMessage(245, 1, 0, 0);  // a press without release
   dlg.OnMessage(245, kClicked, 0, 0);
   dlg.OnMessage(245, kClicked, 0, 0);
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(29));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::CatalogCheckReceiverFirmware));
 }
 
 TEST_F(MainWindowTest, SelectingTheSameDeviceTypeTwiceQueuesTheModelReadOnce) {
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, SelectingTheSameDeviceTypeTwiceQueuesTheModelReadOnce) {
   dlg.SetSelectDevice(102);
   dlg.OnMessage(57, kClicked, 0, 0);
   dlg.OnMessage(57, kClicked, 0, 0);
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(4));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::AfterModelSwitch));
   EXPECT_EQ(dlg.GetDeviceType(), 102);
   EXPECT_EQ(plat::ReadAppRegInt(L"DeviceType"), 102);
   EXPECT_EQ(dlg.Catalog().SelectedType(), 102);
@@ -149,7 +149,7 @@ TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfte
   EXPECT_EQ(dlg.OnMessage(248, kClicked, 0, 0), 1);
   EXPECT_THAT(queuedDuringDialog, ElementsAre(2));
   EXPECT_FALSE(dlg.IsPairingOpen());
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(2));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::AfterPlug));
   RunTasks();
   EXPECT_TRUE(dlg.IsConnected());
   EXPECT_EQ(dlg.DeviceList().StateOf(101), 1);
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, FactoryResetResetsTheProfileAndRunsTheWaitDialogUntilTheR
   queuedWhileWaiting.clear();
   dlg.OnMessage(251, kClicked, 0, 0);
   EXPECT_THAT(queuedWhileWaiting, IsEmpty());
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(21));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::FactoryReset));
 }
 
 TEST_F(MainWindowTest, ProfileResultSwitchesTheProfileAndWritesEverything) {
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, ProfileResultSwitchesTheProfileAndWritesEverything) {
   EXPECT_EQ(dlg.GetProfileId(), 3);
   EXPECT_EQ(store.GetActiveProfile(), 3);
   EXPECT_EQ(dlg.ProfileButtonTitle(), plat::LanText(61) + L" 3");
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(5));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::WriteAll));
 }
 
 TEST_F(MainWindowTest, ProfileExportAndImportGoThroughTheChosenFile) {
@@ -240,7 +240,7 @@ TEST_F(MainWindowTest, ProfileExportAndImportGoThroughTheChosenFile) {
   plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgProfileResult, 1, 0);
   Pump();
   EXPECT_EQ(store.GetConfigInt(profile, L"report_rate"), 2);
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(5));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::WriteAll));
 }
 
 TEST_F(MainWindowTest, FirmwareCheckResults) {

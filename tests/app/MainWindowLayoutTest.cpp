@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, SimulatedMouseFromTheDeviceListToThePagesAndBack) {
   EXPECT_EQ(dlg.GetCurrentTab(), 2);
 
   UnplugAndAnnounce(mouse);
-  EXPECT_THAT(dlg.QueuedTasks(), ::testing::ElementsAre(3));
+  EXPECT_THAT(dlg.QueuedTasks(), ::testing::ElementsAre(DeviceTask::AfterUnplug));
   RunTasks();
   EXPECT_FALSE(dlg.IsConnected());
   EXPECT_FALSE(tabs->IsVisible());

@@ -21,16 +21,16 @@ using sim::SimDevice;
 class RecordingRunner : public DeviceTaskRunner {
  public:
   explicit RecordingRunner(DeviceLink* link = nullptr) : m_link(link) {}
-  void RunDeviceTask(int code) override {
-    codes.push_back(code);
+  void RunDeviceTask(DeviceTask task) override {
+    codes.push_back(task);
     if (m_link != nullptr) queuedWhileRunning.push_back(m_link->QueuedTasks());
   }
   void HandleNotification(const unsigned char* report, int devType) override {
     notifications.emplace_back(std::vector<unsigned char>(report, report + kReportLength), devType);
   }
 
-  std::vector<int> codes;
-  std::vector<std::vector<int>> queuedWhileRunning;
+  std::vector<DeviceTask> codes;
+  std::vector<std::vector<DeviceTask>> queuedWhileRunning;
   std::vector<std::pair<std::vector<unsigned char>, int>> notifications;
 
  private:
@@ -203,52 +203,55 @@ TEST_F(DeviceLinkTest, TaskQueuedWhileThePairingDialogIsOpenIsDiscarded) {
   RecordingRunner runner;
   link.SetTaskRunner(&runner);
   link.SetPairingOpen(true);
-  link.QueueDeviceTask(5);
-  link.QueueDeviceTask(7);
+  link.QueueDeviceTask(DeviceTask::WriteAll);
+  link.QueueDeviceTask(DeviceTask::WriteKeys);
   link.WorkerTurn();
-  EXPECT_EQ(link.QueuedTasks(), std::vector<int>{7});
+  EXPECT_EQ(link.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::WriteKeys});
   link.WorkerTurn();
   link.SetPairingOpen(false);
   link.WorkerTurn();
   EXPECT_TRUE(runner.codes.empty());  // dropped, not delayed
 
-  link.QueueDeviceTask(2);
+  link.QueueDeviceTask(DeviceTask::AfterPlug);
   link.WorkerTurn();
-  EXPECT_EQ(runner.codes, std::vector<int>{2});
+  EXPECT_EQ(runner.codes, std::vector<DeviceTask>{DeviceTask::AfterPlug});
 }
 
 TEST_F(DeviceLinkTest, WorkerRunsOneTaskPerTurnInQueueOrderAndRemovesItAfterwards) {
   RecordingRunner runner(&link);
   link.SetTaskRunner(&runner);
-  for (int code : {10, 11, 7}) link.QueueDeviceTask(code);
-  EXPECT_FALSE(link.QueueDeviceTaskIfIdle(28));
+  for (DeviceTask task : {DeviceTask::WriteDpi, DeviceTask::WriteReportRate, DeviceTask::WriteKeys}) link.QueueDeviceTask(task);
+  EXPECT_FALSE(link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckMouseFirmware));
 
   link.WorkerTurn();
-  EXPECT_EQ(runner.codes, std::vector<int>{10});
+  EXPECT_EQ(runner.codes, std::vector<DeviceTask>{DeviceTask::WriteDpi});
   ASSERT_EQ(runner.queuedWhileRunning.size(), 1u);
-  EXPECT_EQ(runner.queuedWhileRunning[0], (std::vector<int>{10, 11, 7}));
+  EXPECT_EQ(runner.queuedWhileRunning[0], (std::vector<DeviceTask>{DeviceTask::WriteDpi, DeviceTask::WriteReportRate, DeviceTask::WriteKeys}));
   link.WorkerTurn();
   link.WorkerTurn();
-  EXPECT_EQ(runner.codes, (std::vector<int>{10, 11, 7}));
+  EXPECT_EQ(runner.codes, (std::vector<DeviceTask>{DeviceTask::WriteDpi, DeviceTask::WriteReportRate, DeviceTask::WriteKeys}));
   EXPECT_TRUE(link.IsTaskQueueEmpty());
-  EXPECT_TRUE(link.QueueDeviceTaskIfIdle(28));
-  EXPECT_FALSE(link.QueueDeviceTaskIfIdle(29));
+  EXPECT_TRUE(link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckMouseFirmware));
+  EXPECT_FALSE(link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckReceiverFirmware));
 }
 
 TEST_F(DeviceLinkTest, UpdateSwitchesDecideWhichCodesRun) {
   RecordingRunner runner;
   link.SetTaskRunner(&runner);
-  const std::vector<int> all = {23, 27, 28, 31, 32, 34, 4};
-  for (int code : all) link.QueueDeviceTask(code);
+  const std::vector<DeviceTask> all = {DeviceTask::ServerCheckSoftware, DeviceTask::ServerCheckReceiverFirmwareSilent,
+                                       DeviceTask::CatalogCheckMouseFirmware, DeviceTask::CatalogCheckReceiverFirmwareSilent,
+                                       DeviceTask::DownloadSoftware, DeviceTask::DownloadReceiverFirmware,
+                                       DeviceTask::AfterModelSwitch};
+  for (DeviceTask task : all) link.QueueDeviceTask(task);
   for (std::size_t i = 0; i < all.size(); ++i) link.WorkerTurn();
-  EXPECT_EQ(runner.codes, (std::vector<int>{28, 31, 4}));  // as shipped: firmware on, software off
+  EXPECT_EQ(runner.codes, (std::vector<DeviceTask>{DeviceTask::CatalogCheckMouseFirmware, DeviceTask::CatalogCheckReceiverFirmwareSilent, DeviceTask::AfterModelSwitch}));  // as shipped: firmware on, software off
   EXPECT_TRUE(link.IsTaskQueueEmpty());
 
   runner.codes.clear();
   link.SetUpdateSwitches(false, true);
-  for (int code : all) link.QueueDeviceTask(code);
+  for (DeviceTask task : all) link.QueueDeviceTask(task);
   for (std::size_t i = 0; i < all.size(); ++i) link.WorkerTurn();
-  EXPECT_EQ(runner.codes, (std::vector<int>{23, 27, 32, 34, 4}));
+  EXPECT_EQ(runner.codes, (std::vector<DeviceTask>{DeviceTask::ServerCheckSoftware, DeviceTask::ServerCheckReceiverFirmwareSilent, DeviceTask::DownloadSoftware, DeviceTask::DownloadReceiverFirmware, DeviceTask::AfterModelSwitch}));
 }
 
 TEST_F(DeviceLinkTest, IdleWorkerPollsOnlyWithADevicePresentAndHandsOnEveryReport) {
@@ -269,8 +272,8 @@ TEST_F(DeviceLinkTest, IdleWorkerPollsOnlyWithADevicePresentAndHandsOnEveryRepor
 
   // A turn that runs a task polls only when the queue is empty afterwards.
   mouse->SetBattery(50, 0);
-  link.QueueDeviceTask(9);
-  link.QueueDeviceTask(9);
+  link.QueueDeviceTask(DeviceTask::Lighting);
+  link.QueueDeviceTask(DeviceTask::Lighting);
   link.WorkerTurn();
   EXPECT_EQ(runner.notifications.size(), 1u);
   link.WorkerTurn();

@@ -21,9 +21,9 @@ using namespace std::chrono_literals;
 
 class WaitingRunner : public DeviceTaskRunner {
  public:
-  void RunDeviceTask(int code) override {
+  void RunDeviceTask(DeviceTask task) override {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_codes.push_back(code);
+    m_codes.push_back(TaskCode(task));
     m_changed.notify_all();
   }
   void HandleNotification(const unsigned char* report, int devType) override {
@@ -81,7 +81,7 @@ TEST_F(DeviceLinkWorkerTest, TasksQueuedFromTwoThreadsAllRunInTheirOrder) {
   ASSERT_TRUE(link.StartWorker());
   constexpr int kEach = 150;
   auto queue = [&](int base) {
-    for (int i = 0; i < kEach; ++i) link.QueueDeviceTask(base + i);
+    for (int i = 0; i < kEach; ++i) link.QueueDeviceTask(DeviceTask{base + i});
   };
   std::thread ui(queue, 1000);
   queue(5000);
@@ -134,7 +134,7 @@ TEST_F(DeviceLinkWorkerTest, RefreshesOnTheUiThreadWhileTheWorkerPollsAndThePlug
   });
   for (int i = 0; i < 10; ++i) {
     link.SetCurDeviceType();
-    link.QueueDeviceTask(4);
+    link.QueueDeviceTask(DeviceTask::AfterModelSwitch);
   }
   plugger.join();
   ASSERT_TRUE(runner.WaitForCodes(10));

@@ -42,7 +42,7 @@ TEST_F(DeviceProtocolEndToEndTest, StoredReportRateReachesTheMouse) {
   auto mouse = PlugWiredMouse();
   ASSERT_TRUE(link.StartWorker());
   SetConfig(L"report_rate", 3);
-  link.QueueDeviceTask(11);
+  link.QueueDeviceTask(DeviceTask::WriteReportRate);
   const auto expected = Frame({0x06, 0x13, 0x02, 0x00, 0x00, 0x02, 0x03});
   ASSERT_TRUE(WaitFor([&] {
     for (const auto& r : mouse->WrittenReports()) {
@@ -59,7 +59,7 @@ TEST_F(DeviceProtocolEndToEndTest, StoredReportRateReachesTheMouse) {
 
 TEST_F(DeviceProtocolEndToEndTest, DpiButtonMovesTheStoredStageWithoutATask) {
   auto mouse = PlugWiredMouse();
-  protocol.RunDeviceTask(1);
+  protocol.RunDeviceTask(DeviceTask::InitialRead);
   ASSERT_TRUE(protocol.DataLoaded());
   ASSERT_TRUE(link.StartWorker());
   ASSERT_TRUE(WaitForIdleWorker());  // the firmware checks and the macro image queued by the read
@@ -81,7 +81,7 @@ TEST_F(DeviceProtocolEndToEndTest, FreshlyPluggedMouseIsReadIntoTheActiveProfile
   link.SetDeviceState();
   ASSERT_FALSE(link.IsPresent());
   ASSERT_TRUE(link.StartWorker());
-  link.QueueDeviceTask(1);  // at start: nothing to read yet
+  link.QueueDeviceTask(DeviceTask::InitialRead);  // at start: nothing to read yet
   ASSERT_TRUE(WaitForIdleWorker());
   EXPECT_FALSE(protocol.DataLoaded());
 
@@ -92,7 +92,7 @@ TEST_F(DeviceProtocolEndToEndTest, FreshlyPluggedMouseIsReadIntoTheActiveProfile
   s.deep_sleep = 1200;
   mouse->SetState(s);
   bus.Plug(mouse);
-  link.QueueDeviceTask(2);  // what the arrival of its interface queues
+  link.QueueDeviceTask(DeviceTask::AfterPlug);  // what the arrival of its interface queues
   ASSERT_TRUE(WaitFor([&] { return protocol.DataLoaded(); }));
   ASSERT_TRUE(WaitForIdleWorker());
   EXPECT_TRUE(link.IsReachable());
@@ -117,8 +117,8 @@ TEST_F(DeviceProtocolEndToEndTest, WriteEverythingAndReadBackAgree) {
   SetConfig(L"light_sleep", 30);
   SetConfig(L"deep_sleep", 7200);
   store.SaveKeyMacro(*MultimediaAssignment(Profile(), 5, 2));
-  link.QueueDeviceTask(5);
-  link.QueueDeviceTask(4);  // a read, as after a model switch
+  link.QueueDeviceTask(DeviceTask::WriteAll);
+  link.QueueDeviceTask(DeviceTask::AfterModelSwitch);  // a read, as after a model switch
   ASSERT_TRUE(WaitFor([&] { return view.Count("RefreshLightingPage") >= 1; }));
   ASSERT_TRUE(WaitForIdleWorker());
   link.StopWorker();

@@ -89,7 +89,7 @@ TEST_F(DeviceProtocolTest, ReadStoresTheStatusIntoTheActiveProfileOnly) {
   EXPECT_EQ(store.GetConfigInt(1, L"report_rate"), 2) << "other profiles keep their values";
 
   EXPECT_EQ(Commands(*mouse), (Bytes{0x05, 0x07, 0x10, 0x11}));
-  EXPECT_EQ(link.QueuedTasks(), (std::vector<int>{27, 31, 6}));
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::ServerCheckReceiverFirmwareSilent, DeviceTask::CatalogCheckReceiverFirmwareSilent, DeviceTask::WriteMacros}));
   const RecordingDeviceView::Shown shown = view.LastShown();
   EXPECT_EQ(shown.battery_level, 77);
   EXPECT_EQ(shown.battery_charging, 1);
@@ -112,7 +112,7 @@ TEST_F(DeviceProtocolTest, ReceiverVersionAndTheOtherFirmwareCheckOrder) {
   ASSERT_TRUE(protocol.ReadAllDeviceData());
   EXPECT_EQ(view.LastShown().receiver_version, L"Receiver firmware: 2.1.4");
   EXPECT_EQ(protocol.ReceiverFirmwareVersion(), L"2.1.4");
-  EXPECT_EQ(link.QueuedTasks(), (std::vector<int>{26, 30, 6}));
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::ServerCheckMouseFirmwareSilent, DeviceTask::CatalogCheckMouseFirmwareSilent, DeviceTask::WriteMacros}));
 }
 
 TEST_F(DeviceProtocolTest, PairingItemPutsTheReceiverIntoPairingMode) {
@@ -171,7 +171,7 @@ TEST_F(DeviceProtocolTest, AReplyToAnotherCommandIsNoStatus) {
 TEST_F(DeviceProtocolTest, EachSettingTaskSendsItsItemFromTheStore) {
   auto mouse = PlugWiredMouse();
   SetConfig(L"report_rate", 3);
-  protocol.RunDeviceTask(11);
+  protocol.RunDeviceTask(DeviceTask::WriteReportRate);
   ASSERT_EQ(mouse->WrittenReports().size(), 1u);
   EXPECT_EQ(mouse->WrittenReports().back(), Frame({0x06, 0x13, 0x02, 0x00, 0x00, 0x02, 0x03}));
   EXPECT_EQ(mouse->State().report_rate, 3);
@@ -180,12 +180,12 @@ TEST_F(DeviceProtocolTest, EachSettingTaskSendsItsItemFromTheStore) {
                                        {14, 0x05}, {15, 0x06}, {16, 0x08}, {17, 0x0B}};
   for (const auto& [task, item] : items) {
     mouse->ClearWrittenReports();
-    protocol.RunDeviceTask(task);
+    protocol.RunDeviceTask(DeviceTask{task});
     ASSERT_EQ(mouse->WrittenReports().size(), 1u) << task;
     EXPECT_EQ(mouse->WrittenReports()[0][5], item) << task;
   }
   mouse->ClearWrittenReports();
-  for (int code : {0, 8, 9, 18, 19, 22, 28, 99, -1}) protocol.RunDeviceTask(code);
+  for (int code : {0, 8, 9, 18, 19, 22, 28, 99, -1}) protocol.RunDeviceTask(DeviceTask{code});
   EXPECT_TRUE(mouse->WrittenReports().empty()) << "codes without a body send nothing";
 }
 
@@ -203,7 +203,7 @@ TEST_F(DeviceProtocolTest, WriteEverythingThenReadBackAgrees) {
   store.SaveKeyMacro(DisabledAssignment(Profile(), 8));
 
   const auto start = clock.Elapsed();
-  protocol.RunDeviceTask(5);
+  protocol.RunDeviceTask(DeviceTask::WriteAll);
   EXPECT_GE(clock.Elapsed() - start, 1000ms) << "the wait after writing everything on a model with lighting";
   // Stages 0, 1, 3, 4 then the current stage 2; the items in task order; the keys.
   std::vector<std::pair<int, int>> sent;
@@ -257,7 +257,7 @@ TEST_F(DeviceProtocolTest, MacroImageAndKeysReachTheMouseAndAHostButtonComesBack
   store.SaveKeyMacro(*web);
 
   const auto start = clock.Elapsed();
-  protocol.RunDeviceTask(6);
+  protocol.RunDeviceTask(DeviceTask::WriteMacros);
   std::vector<MacroData> macros;
   store.ListMacros(macros);
   const std::vector<std::vector<MacroItem>> events = {{}, items};
@@ -268,7 +268,7 @@ TEST_F(DeviceProtocolTest, MacroImageAndKeysReachTheMouseAndAHostButtonComesBack
   EXPECT_EQ(clock.Elapsed() - start, chunks * 10ms) << "the mouse answered every chunk at once";
   (void)first;
 
-  protocol.RunDeviceTask(7);
+  protocol.RunDeviceTask(DeviceTask::WriteKeys);
   EXPECT_EQ(mouse->State().key_codes[2], (KeyCode{0x60, 0x01, 0x04, 0x00}));
   EXPECT_EQ(mouse->State().key_codes[4], (KeyCode{0x50, 0x0A, static_cast<std::uint8_t>(web->macro_value), 0}));
 
@@ -282,7 +282,7 @@ TEST_F(DeviceProtocolTest, RestoreDefaultsBySelector) {
   mouse->SetState(DistinctState());
   protocol.SetResetSelector(2);
   const auto start = clock.Elapsed();
-  protocol.RunDeviceTask(20);
+  protocol.RunDeviceTask(DeviceTask::RestoreDefaults);
   EXPECT_EQ(mouse->WrittenReports(), (std::vector<Bytes>{Frame({0x06, 0x0F, 0x01, 0x00, 0x00, 0x08})}));
   EXPECT_EQ(clock.Elapsed(), start) << "no reply is awaited";
   ASSERT_TRUE(protocol.ReadAllDeviceData());
@@ -293,14 +293,14 @@ TEST_F(DeviceProtocolTest, RestoreDefaultsBySelector) {
     mouse->ClearWrittenReports();
     view.ClearCalls();
     protocol.SetResetSelector(selector);
-    protocol.RunDeviceTask(20);
+    protocol.RunDeviceTask(DeviceTask::RestoreDefaults);
     EXPECT_TRUE(mouse->WrittenReports().empty());
     EXPECT_EQ(view.Refreshes(), (std::vector<std::string>{"RefreshKeyPage", "RefreshMacroPage",
                                                           "RefreshPerformancePage", "RefreshLightingPage"}));
   }
   protocol.SetResetSelector(0);
   view.ClearCalls();
-  protocol.RunDeviceTask(20);
+  protocol.RunDeviceTask(DeviceTask::RestoreDefaults);
   EXPECT_TRUE(view.Refreshes().empty());
 }
 
@@ -308,7 +308,7 @@ TEST_F(DeviceProtocolTest, FactoryResetSendsWaitsRereadsAndClosesTheWaitDialog) 
   auto mouse = PlugWiredMouse();
   mouse->SetState(DistinctState());
   const auto start = clock.Elapsed();
-  protocol.RunDeviceTask(21);
+  protocol.RunDeviceTask(DeviceTask::FactoryReset);
   const auto written = mouse->WrittenReports();
   ASSERT_GE(written.size(), 2u);
   EXPECT_EQ(written[0], Frame({0x06, 0x0F, 0x01, 0x00, 0x00, 0xFF}));
@@ -322,13 +322,13 @@ TEST_F(DeviceProtocolTest, FactoryResetSendsWaitsRereadsAndClosesTheWaitDialog) 
 }
 
 TEST_F(DeviceProtocolTest, InitialReadRunsOncePerRunAndPlugAndModelSwitchReadAgain) {
-  protocol.RunDeviceTask(1);  // nothing plugged in
+  protocol.RunDeviceTask(DeviceTask::InitialRead);  // nothing plugged in
   EXPECT_FALSE(protocol.DataLoaded());
 
   auto mouse = PlugWiredMouse();
   mouse->SetState(DistinctState());
   view.ClearCalls();
-  protocol.RunDeviceTask(1);
+  protocol.RunDeviceTask(DeviceTask::InitialRead);
   EXPECT_TRUE(protocol.DataLoaded());
   EXPECT_EQ(Config(L"dpi_group0_value"), 1600);
   EXPECT_EQ(view.LastShown().profile, Profile());
@@ -336,23 +336,23 @@ TEST_F(DeviceProtocolTest, InitialReadRunsOncePerRunAndPlugAndModelSwitchReadAga
   EXPECT_EQ(view.Refreshes(), (std::vector<std::string>{"RefreshKeyPage", "RefreshMacroPage", "RefreshPerformancePage",
                                                         "RefreshLightingPage"}));
   mouse->ClearWrittenReports();
-  protocol.RunDeviceTask(1);
+  protocol.RunDeviceTask(DeviceTask::InitialRead);
   EXPECT_TRUE(mouse->WrittenReports().empty()) << "read once per run";
 
   // Plug: one second, refresh, read; task 1's body then does nothing.
   const auto start = clock.Elapsed();
-  protocol.RunDeviceTask(2);
+  protocol.RunDeviceTask(DeviceTask::AfterPlug);
   EXPECT_GE(clock.Elapsed() - start, 1000ms);
   EXPECT_EQ(Commands(*mouse), (Bytes{0x05, 0x05, 0x07, 0x10, 0x11})) << "the refresh's query, then the read";
 
   protocol.ClearDataLoaded();
   mouse->ClearWrittenReports();
-  protocol.RunDeviceTask(1);
+  protocol.RunDeviceTask(DeviceTask::InitialRead);
   EXPECT_EQ(Commands(*mouse), (Bytes{0x05, 0x07, 0x10, 0x11}));
 
   mouse->ClearWrittenReports();
   view.ClearCalls();
-  protocol.RunDeviceTask(4);
+  protocol.RunDeviceTask(DeviceTask::AfterModelSwitch);
   EXPECT_EQ(Commands(*mouse), (Bytes{0x05, 0x07, 0x10, 0x11}));
   EXPECT_EQ(view.Refreshes(), (std::vector<std::string>{"RefreshPerformancePage", "RefreshKeyPage", "RefreshMacroPage",
                                                         "RefreshPerformancePage", "RefreshLightingPage"}));
@@ -360,7 +360,7 @@ TEST_F(DeviceProtocolTest, InitialReadRunsOncePerRunAndPlugAndModelSwitchReadAga
 
   // Unplugged: the refresh after half a second finds nothing and reads nothing.
   bus.Unplug(mouse);
-  protocol.RunDeviceTask(3);
+  protocol.RunDeviceTask(DeviceTask::AfterUnplug);
   EXPECT_FALSE(link.IsPresent());
   EXPECT_EQ(protocol.ConnectionByte(), 0);
 }
@@ -428,7 +428,7 @@ TEST_F(DeviceProtocolTest, DpiButtonBatteryAndComingOnline) {
   mouse->EmitNotification(6);
   DeliverNotifications();
   EXPECT_EQ(Commands(*mouse), (Bytes{0x05, 0x05, 0x07, 0x10, 0x11})) << "refresh, then a fresh read";
-  EXPECT_EQ(link.QueuedTasks(), (std::vector<int>{27, 31, 6, 27}));
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::ServerCheckReceiverFirmwareSilent, DeviceTask::CatalogCheckReceiverFirmwareSilent, DeviceTask::WriteMacros, DeviceTask::ServerCheckReceiverFirmwareSilent}));
   ClearQueue();
 
   // A battery report while the mouse counts as unreachable brings it back first.

@@ -70,11 +70,11 @@ TEST_F(HotplugMatchTest, ArrivalOfACommandNodeQueuesARefresh) {
   EXPECT_EQ(view.AuxiliaryCloses(), 0);
 
   link.UpdateUSBDevice(bus.InterfacePath(*mouse, 1), plat::kHotplugArrival);
-  EXPECT_EQ(link.QueuedTasks(), std::vector<int>{2});
+  EXPECT_EQ(link.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::AfterPlug});
   EXPECT_EQ(view.AuxiliaryCloses(), 1);
   EXPECT_EQ(mouse->TotalOpens(1), 0);                          // matching never opens the node
   link.UpdateUSBDevice(bus.InterfacePath(*mouse, 1), 0x0007);  // another device-change event
-  EXPECT_EQ(link.QueuedTasks(), std::vector<int>{2});
+  EXPECT_EQ(link.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::AfterPlug});
 }
 
 TEST_F(HotplugMatchTest, ArrivalWhileEveryIdentityOfTheCatalogIsOpenQueuesNothing) {
@@ -117,13 +117,13 @@ TEST_F(HotplugMatchTest, RemovalQueuesARefreshOnlyForAnOpenIdentityNamedInThePat
     link.UpdateUSBDevice(c.path, plat::kHotplugRemoveComplete);
     EXPECT_EQ(!link.IsTaskQueueEmpty(), c.queues) << c.path;
   }
-  EXPECT_EQ(link.QueuedTasks(), std::vector<int>{3});
+  EXPECT_EQ(link.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::AfterUnplug});
   EXPECT_EQ(view.AuxiliaryCloses(), closesAfterRefresh + 1);
   // The text is matched in the upper-cased path.
   std::string lower = receiverPath;
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   link.UpdateUSBDevice(lower, plat::kHotplugRemoveComplete);
-  EXPECT_EQ(link.QueuedTasks(), (std::vector<int>{3, 3}));
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::AfterUnplug, DeviceTask::AfterUnplug}));
 }
 
 TEST_F(HotplugMatchTest, WithoutACatalogNothingIsMatched) {
@@ -208,13 +208,13 @@ TEST_F(HotplugMatchTest, PlugAndUnplugReachTheQueueThroughWindowMessages) {
   bus.Plug(mouse);  // three nodes: one arrival carries the command collection
   ASSERT_TRUE(listener.WaitFor(3));
   plat::GetHeadlessBackend()->PumpUntilIdle();
-  EXPECT_EQ(link.QueuedTasks(), std::vector<int>{2});
+  EXPECT_EQ(link.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::AfterPlug});
 
   link.SetDeviceState();  // what task 2 does first
   bus.Unplug(mouse);
   ASSERT_TRUE(listener.WaitFor(6));
   plat::GetHeadlessBackend()->PumpUntilIdle();
-  EXPECT_EQ(link.QueuedTasks(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::AfterPlug, DeviceTask::AfterUnplug}));
 
   monitor.Stop();
   g_link = nullptr;

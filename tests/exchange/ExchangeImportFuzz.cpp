@@ -30,8 +30,9 @@ void Check(bool condition) {
   if (!condition) std::abort();
 }
 
-struct Tasks : DeviceTaskQueue {
-  void QueueDeviceTask(int code) override { codes.push_back(code); }
+struct Tasks : ImportedSettingsSink {
+  void QueueProfileWrite(bool) override { codes.push_back(1); }
+  void QueueMacroWrite() override { codes.push_back(2); }
   std::vector<int> codes;
 };
 

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "exchange/DeviceTaskQueue.h"
+#include "exchange/ImportedSettingsSink.h"
 #include "store/SettingsStore.h"
 #include "tests/support/TempDir.h"
 
 namespace exchange_test {
 
-class RecordingTasks : public DeviceTaskQueue {
+// Records the writes an import asks for: "profile", "large profile", "macros".
+class RecordingTasks : public ImportedSettingsSink {
  public:
-  void QueueDeviceTask(int code) override { codes.push_back(code); }
-  std::vector<int> codes;
+  void QueueProfileWrite(bool largeModel) override { codes.push_back(largeModel ? "large profile" : "profile"); }
+  void QueueMacroWrite() override { codes.push_back("macros"); }
+  std::vector<std::string> codes;
 };
 
 class StoreFixture : public ::testing::Test {

@@ -100,7 +100,7 @@ TEST_F(MacroFileTest, RoundTripAddsACopyNamedImported) {
   EXPECT_TRUE(result.read);
   ASSERT_GT(result.macro_id, 0);
   EXPECT_EQ(result.name, L"宏 1 导入");
-  EXPECT_EQ(m_tasks.codes, std::vector<int>{MacroFile::kTaskWriteMacros});
+  EXPECT_EQ(m_tasks.codes, std::vector<std::string>{"macros"});
 
   const MacroData copy = Macro(result.macro_id);
   EXPECT_EQ(copy.name, L"宏 1 导入");

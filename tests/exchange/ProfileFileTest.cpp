@@ -144,7 +144,7 @@ TEST_F(ProfileFileTest, RoundTripIntoAnotherProfileReproducesTheCarriedSettings)
   ProfileFile file(m_store, Kestrel());
   ASSERT_TRUE(file.Export(1, L"配置 1", path));
   ASSERT_TRUE(file.Import(2, path, m_tasks));
-  EXPECT_EQ(m_tasks.codes, std::vector<int>{ProfileFile::kTaskWriteProfile});
+  EXPECT_EQ(m_tasks.codes, std::vector<std::string>{"profile"});
 
   std::vector<std::string> expected = ProfileRows(1), got = ProfileRows(2);
   for (std::string& row : expected) {
@@ -201,7 +201,7 @@ TEST_F(ProfileFileTest, PartialFileAppliesOnlyItsSectionsAndAlwaysReplacesTheAss
     }
   }
   EXPECT_EQ(ProfileRows(1), expected);
-  EXPECT_EQ(m_tasks.codes, std::vector<int>{ProfileFile::kTaskWriteProfile});
+  EXPECT_EQ(m_tasks.codes, std::vector<std::string>{"profile"});
 }
 
 TEST_F(ProfileFileTest, ImportChangesOnlyRowsTheProfileHas) {
@@ -330,16 +330,15 @@ TEST_F(ProfileFileTest, LightingIsSkippedForAModelWithoutLighting) {
 TEST_F(ProfileFileTest, LargeModelIdsQueueTheirOwnWriteTask) {
   const struct {
     int dev_type;
-    int task;
-  } cases[] = {{101, 5}, {200, 5}, {201, 22}, {305, 22}};
+    const char* write;
+  } cases[] = {{101, "profile"}, {200, "profile"}, {201, "large profile"}, {305, "large profile"}};
   const std::wstring path = WriteFile("p.xml", ProfileText("<keyitems/>"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dev_type);
     exchange_test::RecordingTasks tasks;
     ProfileFile file(m_store, {c.dev_type, true, {0, 1}});
-    EXPECT_EQ(file.WriteTask(), c.task);
     ASSERT_TRUE(file.Import(1, path, tasks));
-    EXPECT_EQ(tasks.codes, std::vector<int>{c.task});
+    EXPECT_EQ(tasks.codes, std::vector<std::string>{c.write});
   }
 }
 
