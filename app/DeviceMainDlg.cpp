@@ -6,6 +6,12 @@
 #include "app/CUIMessageBox.h"
 #include "app/CloseAction.h"
 #include "app/MainWindowControls.h"
+#include "app/MainWindowIds.h"
+#include "app/pages/DeviceSettingsPage.h"
+#include "app/pages/DeviceSettingsPageIds.h"
+#include "app/pages/LightingPage.h"
+#include "app/pages/PerformancePage.h"
+#include "app/pages/PerformancePageIds.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceManager.h"
 #include "exchange/MacroFile.h"
@@ -26,6 +32,7 @@
 #include "tessel/core/MControlFont.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Manager.h"
+#include "tessel/core/Notifications.h"
 
 using Tessel::CRect;
 using Tessel::MControl;
@@ -33,60 +40,27 @@ using Tessel::MControlFont;
 
 namespace {
 
-// Control ids of the frame and the pages that the controller itself touches.
-constexpr unsigned kMousePicture = 31;
-constexpr unsigned kCaptionStrip = 32;
-constexpr unsigned kLogo = 34;
-constexpr unsigned kVersionLine = 37;
-constexpr unsigned kCloseButton = 39;
-constexpr unsigned kMinimizeButton = 40;
-constexpr unsigned kMaximizeButton = 41;
-constexpr unsigned kSettingsButton = 42;
-constexpr unsigned kBattery = 44;
-constexpr unsigned kDeviceState = 45;
-constexpr unsigned kProfileButton = 46;
-constexpr unsigned kTabColumn = 47;
-constexpr unsigned kTabs = 48;
-constexpr unsigned kHomePage = 49;
-constexpr unsigned kDeviceList = 57;
-constexpr unsigned kWaitingBackground = 58;
-constexpr unsigned kWaitingText = 59;
-constexpr unsigned kPairingButton = 60;
-constexpr unsigned kDpiStages = 103;
+using namespace frame_id;
+using devset_id::kFactoryReset;
+using devset_id::kMouseFirmwareButton;
+using devset_id::kMouseVersion;
+using devset_id::kReceiverFirmwareButton;
+using devset_id::kReceiverVersion;
+using perf_id::kDpiStages;
+using perf_id::kMouseSettings;
+
 constexpr unsigned kCharMapButton = 169;
-constexpr unsigned kMouseSettingsButton = 234;
-constexpr unsigned kMouseFirmwareButton = 241;
-constexpr unsigned kReceiverFirmwareButton = 245;
-constexpr unsigned kPairingButton2 = 248;
-constexpr unsigned kFactoryResetButton = 251;
-constexpr unsigned kMouseVersionText = 239;
-constexpr unsigned kReceiverVersionText = 243;
+constexpr unsigned kMacroPageLink = 88;
+constexpr unsigned kModifierButtons[] = {78, 79, 80, 81};
+constexpr unsigned kCodeClicked = Tessel::NOTIFY_CLICKED;
+constexpr unsigned kCodeEditClosed = Tessel::NOTIFY_EDIT_CLOSED;
 
-constexpr int kHomeItem = 1;
-constexpr int kMacroItem = 4;
-
-
-constexpr unsigned kCodeClicked = 2;
-constexpr unsigned kCodeRenameEnd = 29;
-
-// Texts.
-constexpr int kTextNoDeviceTitle = 576;
-constexpr int kTextNoDevice = 57;
-constexpr int kTextPairingTitle = 700;
-constexpr int kTextPairingAsk = 723;
-constexpr int kTextResetTitle = 570;
-constexpr int kTextResetAsk = 571;
-constexpr int kTextMouseFirmwareTitle = 551;
-constexpr int kTextReceiverFirmwareTitle = 552;
-constexpr int kTextNoNewerFirmware = 580;
-constexpr int kTextTrayExit = 12;
-
-bool IsOneOf(unsigned id, std::initializer_list<unsigned> ids) {
-  for (unsigned each : ids) {
-    if (each == id) return true;
-  }
-  return false;
-}
+// The page container each page's rows are built on.
+constexpr std::pair<unsigned, MainPage> kPageContainers[] = {
+    {kKeyPage, MainPage::Key},     {kPerformancePage, MainPage::Performance},
+    {kMacroPage, MainPage::Macro}, {kLightingPage, MainPage::Lighting},
+    {kTextPage, MainPage::Text},   {kDeviceSettingsPage, MainPage::DeviceSettings},
+};
 
 void ShowControl(MControl* control, bool show) {
   if (control != nullptr) control->SetVisible(show ? 1 : 0);
@@ -135,6 +109,13 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       return plat::ShellOpen(file, parameters);
     };
   }
+  auto own = [this](MainPage page, std::unique_ptr<MainPageHandler> handler) {
+    SetPageHandler(page, handler.get());
+    m_own_pages.push_back(std::move(handler));
+  };
+  own(MainPage::Performance, std::make_unique<PerformancePage>(*this));
+  own(MainPage::DeviceSettings, std::make_unique<DeviceSettingsPage>(*this));
+  own(MainPage::Lighting, std::make_unique<LightingPage>(*this));
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -310,7 +291,7 @@ void DeviceMainDlg::OnTrayCallback(long mouseMessage) {
     plat::UpdateWindow(hwnd);
     plat::BringWindowToTop(hwnd);
   } else if (mouseMessage == plat::WM_RBUTTONUP) {
-    if (m_hooks.trayMenu && m_hooks.trayMenu(hwnd, kCmdExit, plat::LanText(kTextTrayExit)) == kCmdExit) {
+    if (m_hooks.trayMenu && m_hooks.trayMenu(hwnd, kCmdExit, plat::LanText(frame_text::kTrayExit)) == kCmdExit) {
       EndProgram();
     }
   }
@@ -322,8 +303,8 @@ void DeviceMainDlg::OnFirmwareCheckResult(unsigned which, long result) {
   if (result == 0) {
     if (m_hooks.messageBox) {
       m_hooks.messageBox(GetSafeHwnd(),
-                         plat::LanText(which == 2 ? kTextMouseFirmwareTitle : kTextReceiverFirmwareTitle),
-                         plat::LanText(kTextNoNewerFirmware), 0);
+                         plat::LanText(which == 2 ? device_text::kMouseFirmware : device_text::kReceiverFirmware),
+                         plat::LanText(frame_text::kNoNewerFirmware), 0);
     }
   } else if (result == 200) {
     if (m_hooks.startFirmwareFlash) m_hooks.startFirmwareFlash(GetSafeHwnd(), static_cast<int>(which));
@@ -400,92 +381,86 @@ long DeviceMainDlg::RouteToPage(MainPage page, unsigned id, unsigned code, unsig
   return found->second->OnControlMessage(id, code, wParam, lParam);
 }
 
+MainPageHandler* DeviceMainDlg::PageHandler(MainPage page) const {
+  const auto found = m_pages.find(page);
+  return found == m_pages.end() ? nullptr : found->second;
+}
+
 long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) {
-  // Controls that hand every notification code to their page.
   if (id == kTabs) {
     OnTabNotify(wParam);
     return 1;
   }
-  if (IsOneOf(id, {77, 94})) return RouteToPage(MainPage::Key, id, code, wParam, lParam);
-  if (IsOneOf(id, {103, 104, 231})) return RouteToPage(MainPage::Performance, id, code, wParam, lParam);
-  if (IsOneOf(id, {119, 144, 152, 153})) return RouteToPage(MainPage::Macro, id, code, wParam, lParam);
-  if (id == 131) return code == kCodeRenameEnd ? RouteToPage(MainPage::Macro, id, code, wParam, lParam) : 0;
-  if (IsOneOf(id, {162, 168})) return RouteToPage(MainPage::Text, id, code, wParam, lParam);
-  if (IsOneOf(id, {204, 205, 206})) return RouteToPage(MainPage::Lighting, id, code, wParam, lParam);
-
-  // The others react to a click only.
-  const bool clicked = code == kCodeClicked;
-  switch (id) {
-    case kCloseButton:
-      if (clicked) OnCloseButton();
-      return clicked ? 1 : 0;
-    case kMinimizeButton:
-      if (clicked) OnMinimize();
-      return clicked ? 1 : 0;
-    case kMaximizeButton:
-      if (clicked) OnMaximizeButton();
-      return clicked ? 1 : 0;
-    case kSettingsButton:
-      if (clicked && m_hooks.openSettingsDialog) m_hooks.openSettingsDialog(GetSafeHwnd());
-      return clicked ? 1 : 0;
-    case kProfileButton:
-      if (clicked) OnProfileButton();
-      return clicked ? 1 : 0;
-    case kDeviceList:
-      if (clicked) OnDeviceSelected();
-      return clicked ? 1 : 0;
-    case kPairingButton:
-    case kPairingButton2:
-      if (clicked) OnPairing();
-      return clicked ? 1 : 0;
-    case 88:
-      if (clicked) {
+  // The controls the window itself acts on, all on a click.
+  if (code == kCodeClicked) {
+    switch (id) {
+      case kCloseButton:
+        OnCloseButton();
+        return 1;
+      case kMinimizeButton:
+        OnMinimize();
+        return 1;
+      case kMaximizeButton:
+        OnMaximizeButton();
+        return 1;
+      case kSettingsButton:
+        if (m_hooks.openSettingsDialog) m_hooks.openSettingsDialog(GetSafeHwnd());
+        return 1;
+      case kProfileButton:
+        OnProfileButton();
+        return 1;
+      case kDeviceList:
+        OnDeviceSelected();
+        return 1;
+      case kPairingButton:
+      case devset_id::kPairingButton:
+        OnPairing();
+        return 1;
+      case kMacroPageLink: {
         const auto tabs = MainWindowTabs();
         for (std::size_t i = 0; i < tabs.size(); ++i) {
-          if (tabs[i].item == kMacroItem) SelectTabIndex(static_cast<int>(i));
+          if (static_cast<int>(tabs[i].item) == kMacroTab) SelectTabIndex(static_cast<int>(i));
         }
+        return 1;
       }
-      return clicked ? 1 : 0;
-    case 78:
-    case 79:
-    case 80:
-    case 81:
-      return clicked ? 1 : 0;
-    case kCharMapButton:
-      if (clicked) {
+      case kModifierButtons[0]:
+      case kModifierButtons[1]:
+      case kModifierButtons[2]:
+      case kModifierButtons[3]:
+        return 1;  // the key page's modifier toggles act on their own
+      case kCharMapButton:
         LaunchFirstOf(m_hooks.shellOpen, {{L"gucharmap", L""}, {L"gnome-characters", L""}, {L"kcharselect", L""}});
-      }
-      return clicked ? 1 : 0;
-    case kMouseSettingsButton:
-      if (clicked) {
+        return 1;
+      case kMouseSettings:
         LaunchFirstOf(
             m_hooks.shellOpen,
             {{L"gnome-control-center", L"mouse"}, {L"systemsettings", L"kcm_mouse"}, {L"xfce4-mouse-settings", L""}});
-      }
-      return clicked ? 1 : 0;
-    case kMouseFirmwareButton:
-      if (clicked) m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckMouseFirmware);
-      return clicked ? 1 : 0;
-    case kReceiverFirmwareButton:
-      if (clicked) m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckReceiverFirmware);
-      return clicked ? 1 : 0;
-    case kFactoryResetButton:
-      if (clicked) OnFactoryReset();
-      return clicked ? 1 : 0;
-    default:
-      break;
+        return 1;
+      case kMouseFirmwareButton:
+        m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckMouseFirmware);
+        return 1;
+      case kReceiverFirmwareButton:
+        m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckReceiverFirmware);
+        return 1;
+      case kFactoryReset:
+        OnFactoryReset();
+        return 1;
+      default:
+        break;
+    }
   }
-  if (!clicked) return 0;
-  if (IsOneOf(id, {69, 71, 75, 76, 82, 95})) return RouteToPage(MainPage::Key, id, code, wParam, lParam);
-  if (IsOneOf(id, {102, 105, 107, 111, 112, 213, 214, 218, 223, 224, 227, 254})) {
-    return RouteToPage(MainPage::Performance, id, code, wParam, lParam);
-  }
-  if (IsOneOf(id, {120, 121, 122, 133, 134, 138, 140, 141, 142, 148, 149, 150, 151, 155})) {
-    return RouteToPage(MainPage::Macro, id, code, wParam, lParam);
-  }
-  if (IsOneOf(id, {163, 164, 170, 171})) return RouteToPage(MainPage::Text, id, code, wParam, lParam);
-  if (IsOneOf(id, {178, 182, 184, 186, 188, 189, 190, 191, 192, 193, 194, 195, 197, 200})) {
-    return RouteToPage(MainPage::Lighting, id, code, wParam, lParam);
+
+  // Every other control belongs to the page its row was built on; the row also says which of
+  // its notifications the page takes.
+  const auto row = m_id_rows.find(id);
+  if (row == m_id_rows.end()) return 0;
+  const unsigned flags = row->second->flags;
+  const bool routed = (flags & kRouteAnyCode) != 0     ? true
+                      : (flags & kRouteEditClosed) != 0 ? code == kCodeEditClosed
+                                                        : code == kCodeClicked;
+  if (!routed) return 0;
+  for (const auto& [container, page] : kPageContainers) {
+    if (container == row->second->page) return RouteToPage(page, id, code, wParam, lParam);
   }
   return 0;
 }
@@ -501,8 +476,8 @@ void DeviceMainDlg::OnTabNotify(unsigned index) {
   const auto tabs = MainWindowTabs();
   const int fallback = index < tabs.size() ? static_cast<int>(tabs[index].item) : 0;
   const int item = main_controls::TabItemId(Control(kTabs), static_cast<int>(index), fallback);
-  if (m_current_tab == kHomeItem && !m_mouse_picture.empty()) ShowControl(Control(kMousePicture), true);
-  if (item == kHomeItem) {
+  if (m_current_tab == kHomeTab && !m_mouse_picture.empty()) ShowControl(Control(kMousePicture), true);
+  if (item == kHomeTab) {
     ShowControl(Control(kMousePicture), false);
     ShowControl(Control(kTabs), false);
     main_controls::SelectTab(Control(kTabs), 0);
@@ -534,13 +509,13 @@ void DeviceMainDlg::OnMaximizeButton() {
 }
 
 int DeviceMainDlg::AskMessageBox(int titleId, int textId, int style) {
-  if (!m_hooks.messageBox) return 2;
+  if (!m_hooks.messageBox) return -1;
   return m_hooks.messageBox(GetSafeHwnd(), plat::LanText(titleId), plat::LanText(textId), style);
 }
 
 void DeviceMainDlg::OnProfileButton() {
   if (!m_connected) {
-    AskMessageBox(kTextNoDeviceTitle, kTextNoDevice, 0);
+    AskMessageBox(frame_text::kNoDeviceTitle, frame_text::kNoDevice, 0);
     return;
   }
   MControl* button = Control(kProfileButton);
@@ -578,7 +553,7 @@ void DeviceMainDlg::ShowConfigurationPages() {
 }
 
 void DeviceMainDlg::OnPairing() {
-  if (AskMessageBox(kTextPairingTitle, kTextPairingAsk, 4) != 1) return;
+  if (AskMessageBox(frame_text::kPairingTitle, frame_text::kPairingAsk, 4) != 1) return;
   m_link.SetPairingOpen(true);
   if (m_hooks.runPairingDialog) m_hooks.runPairingDialog(GetSafeHwnd());
   m_link.SetPairingOpen(false);
@@ -587,10 +562,11 @@ void DeviceMainDlg::OnPairing() {
 
 void DeviceMainDlg::OnFactoryReset() {
   if (!m_connected) {
-    AskMessageBox(kTextNoDeviceTitle, kTextNoDevice, 0);
+    AskMessageBox(frame_text::kNoDeviceTitle, frame_text::kNoDevice, 0);
     return;
   }
-  if (AskMessageBox(kTextResetTitle, kTextResetAsk, 4) == 2) return;
+  // Only a yes resets: a question that could not be asked is no consent.
+  if (AskMessageBox(frame_text::kResetTitle, frame_text::kResetAsk, 4) != 1) return;
   m_store.ResetProfile(m_profile_id);
   m_protocol.ClearDataLoaded();
   if (!m_link.QueueDeviceTaskIfIdle(DeviceTask::FactoryReset)) return;
@@ -723,14 +699,14 @@ void DeviceMainDlg::SetBattery(int charging, int level) {
 void DeviceMainDlg::SetMouseVersionLabel(const std::wstring& text) {
   RunOnUiThread([this, text] {
     m_mouse_version_shown = true;
-    if (auto* label = dynamic_cast<MControlFont*>(Control(kMouseVersionText))) label->SetTitle(text.c_str());
+    if (auto* label = dynamic_cast<MControlFont*>(Control(kMouseVersion))) label->SetTitle(text.c_str());
   });
 }
 
 void DeviceMainDlg::SetReceiverVersionLabel(const std::wstring& text) {
   RunOnUiThread([this, text] {
     m_receiver_version_shown = true;
-    if (auto* label = dynamic_cast<MControlFont*>(Control(kReceiverVersionText))) label->SetTitle(text.c_str());
+    if (auto* label = dynamic_cast<MControlFont*>(Control(kReceiverVersion))) label->SetTitle(text.c_str());
   });
 }
 
@@ -761,6 +737,7 @@ void DeviceMainDlg::RefreshMacroPage() {
 }
 void DeviceMainDlg::RefreshPerformancePage() {
   RefreshPage(MainPage::Performance);
+  RefreshPage(MainPage::DeviceSettings);
 }
 void DeviceMainDlg::RefreshLightingPage() {
   RefreshPage(MainPage::Lighting);
@@ -876,6 +853,13 @@ void DeviceMainDlg::SwitchModelDatabase(const std::wstring& deviceAttr) {
 MControl* DeviceMainDlg::Control(unsigned id) const {
   const auto found = m_controls.find(id);
   return found == m_controls.end() ? nullptr : found->second;
+}
+
+std::vector<MControl*> DeviceMainDlg::Controls(unsigned id) const {
+  std::vector<MControl*> all;
+  const auto [first, last] = m_controls.equal_range(id);
+  for (auto it = first; it != last; ++it) all.push_back(it->second);
+  return all;
 }
 
 MControl* DeviceMainDlg::ControlOfRow(const LayoutRow* row) const {

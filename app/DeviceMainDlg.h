@@ -21,6 +21,8 @@
 
 #include "app/DeviceListModel.h"
 #include "app/MainWindowLayout.h"
+#include "app/pages/MainPageHandler.h"
+#include "app/pages/PageHost.h"
 #include "device/CatalogView.h"
 #include "device/DeviceCatalog.h"
 #include "device/DeviceLink.h"
@@ -37,26 +39,12 @@ class WaitDlg;
 class DeviceManager;
 
 // The pages whose behaviour lives in their own classes; the main window hands them the
-// notifications of their controls (the routing table) and the refresh requests of the device
-// tasks.
-enum class MainPage { Key, Performance, Lighting, Macro, Text };
-
-class MainPageHandler {
- public:
-  virtual ~MainPageHandler() = default;
-  // A notification of one of the page's controls; the result is OnMessage's.
-  virtual long OnControlMessage(unsigned id, unsigned code, unsigned wParam, long lParam) = 0;
-  // The page re-reads its values from the store.
-  virtual void Refresh() = 0;
-  // The device state changed under the page: it ends what it has open (a macro recording).
-  virtual void EndTransientState() {}
-  // The mouse chose a DPI stage itself (the performance page).
-  virtual void ShowDpiStage(int /*stage*/, int /*sliderPosition*/) {}
-  // The language changed: the page gives the texts it filled in itself again.
-  virtual void ApplyLanguage() {}
-};
+// notifications of their controls (by the page container of the row that built the control) and
+// the refresh requests of the device tasks.
+enum class MainPage { Key, Performance, Lighting, Macro, Text, DeviceSettings };
 
 class DeviceMainDlg : public Tessel::MDialog,
+                      public PageHost,
                       public DeviceView,
                       public CatalogView,
                       public ModelDatabase,
@@ -142,7 +130,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   void StopAndDestroy();
 
   // ---- the task queue ----
-  void QueueDeviceTask(DeviceTask task);
+  void QueueDeviceTask(DeviceTask task) override;
   std::vector<DeviceTask> QueuedTasks() const { return m_link.QueuedTasks(); }
   // ---- ImportedSettingsSink ----
   void QueueProfileWrite(bool largeModel) override;
@@ -153,17 +141,21 @@ class DeviceMainDlg : public Tessel::MDialog,
   // The key page's function type moves its two buttons (types without a row keep them).
   void SetKeyButtonRow(int functionType);
 
-  // ---- state ----
-  int GetDeviceType() const { return m_link.GetDeviceType(); }
-  int GetProfileId() const { return m_profile_id; }
+  // ---- state (PageHost) ----
+  int GetDeviceType() const override { return m_link.GetDeviceType(); }
+  int GetProfileId() const override { return m_profile_id; }
+  SettingsStore& Store() override { return m_store; }
+  ConnectionView Connection() const override { return m_connection_view; }
+  void RememberDpiStage(int stage) override { m_protocol.SetStageShown(stage); }
+  int AskMessageBox(int titleId, int textId, int style) override;
   int GetCurrentTab() const { return m_current_tab; }
   bool IsConnected() const { return m_connected; }
   bool IsPairingOpen() const { return m_link.IsPairingOpen(); }
-  int GetLightMode() const { return m_light_mode; }
-  void SetLightMode(int mode) { m_light_mode = mode; }
+  int GetLightMode() const override { return m_light_mode; }
+  void SetLightMode(int mode) override { m_light_mode = mode; }
   int GetRefreshFlags() const { return m_protocol.ResetSelector(); }
-  void SetRefreshFlags(int flags) { m_protocol.SetResetSelector(flags); }
-  float GetScale() const { return m_scale; }
+  void SetRefreshFlags(int flags) override { m_protocol.SetResetSelector(flags); }
+  float GetScale() const override { return m_scale; }
   std::wstring GetFontName() const { return m_font_name; }
   std::wstring SoftwareUpdateLocation() const { return m_software_location; }
   std::wstring FirmwareUpdateLocation() const { return m_firmware_location; }
@@ -177,12 +169,15 @@ class DeviceMainDlg : public Tessel::MDialog,
   DeviceCatalog& Catalog() { return m_catalog; }
   const DeviceListModel& DeviceList() const { return m_device_list; }
 
-  // The pages' handlers (null: the page's notifications are not handled).
+  // The pages' handlers.  The window starts with its own (performance, lighting, device
+  // settings); null: the page's notifications are not handled.
   void SetPageHandler(MainPage page, MainPageHandler* handler);
+  MainPageHandler* PageHandler(MainPage page) const;
 
   // ---- the controls ----
-  // The first control built with that id (null when its class is not available).
-  Tessel::MControl* Control(unsigned id) const;
+  // The first control built with that id (null when its class is not available), and all of them.
+  Tessel::MControl* Control(unsigned id) const override;
+  std::vector<Tessel::MControl*> Controls(unsigned id) const override;
   // The control built for one row of the layout tables.
   Tessel::MControl* ControlOfRow(const LayoutRow* row) const;
   // The page container of a page id (49 ... 56).
@@ -266,7 +261,6 @@ class DeviceMainDlg : public Tessel::MDialog,
   void OnProfileResult(unsigned action, long profile);
   void EndProgram();
   void CloseOpenWaitDialog();
-  int AskMessageBox(int titleId, int textId, int style);
   bool TrayHostAvailable() const;
   bool OnUiThread() const;
   void DrainUiWork();
@@ -303,8 +297,11 @@ class DeviceMainDlg : public Tessel::MDialog,
 
   // The controls, by layout row and by id (the first row of an id).
   std::map<const LayoutRow*, Tessel::MControl*> m_row_controls;
-  std::map<unsigned, Tessel::MControl*> m_controls;
+  std::multimap<unsigned, Tessel::MControl*> m_controls;
+  // The row that built each id first: its page container and how its notifications route.
+  std::map<unsigned, const LayoutRow*> m_id_rows;
   std::map<MainPage, MainPageHandler*> m_pages;
+  std::vector<std::unique_ptr<MainPageHandler>> m_own_pages;
 
   std::vector<Callout> m_callouts;
   int m_selected_callout = -1;

@@ -2,6 +2,9 @@
 // their texts again when the language changes (ApplyLanguage).
 #include "app/DeviceMainDlg.h"
 #include "app/MainWindowControls.h"
+#include "app/MainWindowIds.h"
+#include "app/pages/DeviceSettingsPageIds.h"
+#include "app/pages/PerformancePageIds.h"
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
 #include "store/ProfileNames.h"
@@ -15,22 +18,17 @@ using Tessel::MControlFont;
 
 namespace {
 
-constexpr unsigned kMousePicture = 31;
-constexpr unsigned kLogo = 34;
-constexpr unsigned kVersionLine = 37;
-constexpr unsigned kDeviceState = 45;
-constexpr unsigned kProfileButton = 46;
-constexpr unsigned kTabs = 48;
+using namespace frame_id;
+using devset_id::kMouseVersion;
+using devset_id::kReceiverVersion;
+
 // The bottom strip (33) starts this far above the window's bottom edge.
 constexpr int kBottomStripHeight = 50;
-constexpr unsigned kDeviceList = 57;
-constexpr unsigned kMouseVersionText = 239;
-constexpr unsigned kReceiverVersionText = 243;
-constexpr int kVersionLabelText = 17;
-constexpr int kMouseFirmwareText = 551;
-constexpr int kReceiverFirmwareText = 552;
-constexpr int kWiredModeText = 59;
-constexpr int kWirelessModeText = 58;
+constexpr int kVersionLabelText = frame_text::kVersionLabel;
+constexpr int kMouseFirmwareText = device_text::kMouseFirmware;
+constexpr int kReceiverFirmwareText = device_text::kReceiverFirmware;
+constexpr int kWiredModeText = frame_text::kWiredMode;
+constexpr int kWirelessModeText = frame_text::kWirelessMode;
 constexpr unsigned kBatteryColour = 0xFF3E556Du;
 constexpr const wchar_t* kKaiFace = L"楷体";
 
@@ -50,6 +48,7 @@ std::wstring RowTitle(const LayoutRow& row) {
 void DeviceMainDlg::InitUI(CRect client) {
   BuildRows();
   BuildTabs();
+  for (auto& [page, handler] : m_pages) handler->InitControls();
   SelectTabIndex(0);
   UISize(client);
 }
@@ -69,6 +68,7 @@ void DeviceMainDlg::BuildRows() {
     if (control == nullptr) continue;
     m_row_controls[&row] = control;
     m_controls.emplace(row.id, control);
+    m_id_rows.emplace(row.id, &row);
     ApplyRowAppearance(row, control);
   }
 }
@@ -89,7 +89,9 @@ void DeviceMainDlg::ApplyRowAppearance(const LayoutRow& row, MControl* control) 
   }
   if (cls == L"CIconButton" && row.skin2 != nullptr) main_controls::SetIconImage(control, row.skin2, 4);
   if (row.showMode >= 0) main_controls::SetShowMode(control, row.showMode, row.showValue);
-  if (row.id == 97 || row.id == 207) main_controls::SetShowModeMID(control, 10, 50, 260, 10);
+  if (row.id == perf_id::kBackground || row.id == devset_id::kBackground) {
+    main_controls::SetShowModeMID(control, 10, 50, 260, 10);
+  }
   if (row.tooltip != 0) control->SetTooltip(plat::LanText(row.tooltip).c_str());
   if ((row.flags & kTitleIsCue) != 0) main_controls::SetCueText(control, plat::LanText(row.text));
   if (row.group != nullptr) main_controls::SetGroupName(control, row.group);
@@ -129,6 +131,7 @@ void DeviceMainDlg::UISize(CRect client) {
   m_layout_type = GetDeviceType();
   LayoutFrame(client);
   LayoutPages(client);
+  for (auto& [page, handler] : m_pages) handler->Relayout();
 }
 
 void DeviceMainDlg::LayoutFrame(CRect client) {
@@ -197,14 +200,14 @@ void DeviceMainDlg::ApplyLanguage() {
     state->SetTitle(plat::LanText(ConnectionViewText(m_connection_view)).c_str());
   }
   if (m_mouse_version_shown) {
-    if (auto* label = dynamic_cast<MControlFont*>(Control(kMouseVersionText))) {
+    if (auto* label = dynamic_cast<MControlFont*>(Control(kMouseVersion))) {
       label->SetTitle(
           plat::FormatW(L"%s: %s", plat::LanText(kMouseFirmwareText).c_str(), m_protocol.MouseFirmwareVersion().c_str())
               .c_str());
     }
   }
   if (m_receiver_version_shown) {
-    if (auto* label = dynamic_cast<MControlFont*>(Control(kReceiverVersionText))) {
+    if (auto* label = dynamic_cast<MControlFont*>(Control(kReceiverVersion))) {
       const std::wstring version = m_protocol.ReceiverFirmwareVersion();
       label->SetTitle(
           version.empty()

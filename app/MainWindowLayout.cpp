@@ -87,7 +87,7 @@ constexpr LayoutRow Combo(unsigned id, unsigned page, LayoutRect rect, int font 
           .cls = L"MComboBox",
           .page = page,
           .skin = kCombo,
-          .frames = 1,
+          .frames = 4,
           .font = font,
           .flags = flags,
           .rect = rect};
@@ -97,7 +97,7 @@ constexpr LayoutRow Edit(unsigned id, unsigned page, LayoutRect rect, int cue = 
           .cls = L"MEdit",
           .page = page,
           .skin = kEdit,
-          .frames = 1,
+          .frames = 4,
           .text = cue,
           .flags = flags | (cue != 0 ? kTitleIsCue : 0u),
           .rect = rect};
@@ -108,6 +108,14 @@ constexpr LayoutRow Control(unsigned id, const wchar_t* cls, unsigned page, Layo
 }
 constexpr LayoutRow Page(unsigned id, LayoutRect rect, unsigned flags) {
   return {.id = id, .cls = L"MTabLayout", .page = kWindow, .flags = flags, .rect = rect};
+}
+
+constexpr LayoutRow Routed(LayoutRow row, unsigned how) {
+  row.flags |= how;
+  return row;
+}
+constexpr LayoutRow AnyCode(LayoutRow row) {
+  return Routed(row, kRouteAnyCode);
 }
 
 constexpr LayoutRect S(int l, int t, int r, int b) {
@@ -197,7 +205,7 @@ const LayoutRow kRows[] = {
     Control(74, L"KeyFuncValue", kKeys, S(500, 190, 700, 550)),
     Button(76, kKeys, 21, KeyButtons(500, 590, 30)),
     Button(75, kKeys, 38, KeyButtons(610, 700, 30)),
-    Edit(77, kKeys, S(500, 230, 700, 260), 162),
+    AnyCode(Edit(77, kKeys, S(500, 230, 700, 260), 162)),
     Control(78, L"MButton3", kKeys, S(500, 270, 545, 298), kButton2, 8),
     Control(79, L"MButton3", kKeys, S(551, 270, 596, 298), kButton2, 8),
     Control(80, L"MButton3", kKeys, S(602, 270, 647, 298), kButton2, 8),
@@ -217,7 +225,7 @@ const LayoutRow kRows[] = {
     Radio(91, kKeys, 602, L"IDC_MACRO_RADIO_LOOP1", S(500, 320, 700, 350)),
     Radio(92, kKeys, 603, L"IDC_MACRO_RADIO_LOOP1", NotPlaced()),
     Radio(93, kKeys, 604, L"IDC_MACRO_RADIO_LOOP1", S(500, 355, 605, 385)),
-    Edit(94, kKeys, S(640, 355, 700, 385)),
+    AnyCode(Edit(94, kKeys, S(640, 355, 700, 385))),
     {.id = 96, .cls = L"CTextButton", .page = kKeys, .text = 224, .rect = NotPlaced()},
 
     // ---- the performance page ----
@@ -236,8 +244,8 @@ const LayoutRow kRows[] = {
     ImageButton(102, kPerf, kReset, 253, S(1145, 143, 1165, 165)),
     Text(106, kPerf, 260, S(945, 135, 1040, 165)),
     Combo(107, kPerf, S(1045, 135, 1125, 165)),
-    Control(103, L"DPIControl", kPerf, S(260, 175, 1190, 255)),
-    Control(104, L"DPISlider", kPerf, S(260, 275, 1190, 355), L"img_dpi_bar.png", 1, kArea2),
+    AnyCode(Control(103, L"DPIControl", kPerf, S(260, 175, 1190, 255))),
+    AnyCode(Control(104, L"DPISlider", kPerf, S(260, 275, 1190, 355), L"img_dpi_bar.png", 1, kArea2)),
     Button(105, kPerf, 41, NotPlaced()),
     Picture(108, kPerf, kContent, S(245, 395, 1215, 490)),
     Text(109, kPerf, 255, S(255, 405, 405, 441), 16),
@@ -255,9 +263,9 @@ const LayoutRow kRows[] = {
     Combo(178, kLight, S(270, 161, 710, 191)),
     Picture(179, kLight, kContent, S(255, 215, 725, 390)),
     Text(183, kLight, 268, S(270, 235, 440, 265)),
-    Control(184, L"MSlider", kLight, S(270, 265, 700, 295), L"img_slider_bar.png"),
+    Control(184, L"MSlider", kLight, S(270, 265, 700, 295), L"img_slider_bar.png", 2),
     Text(185, kLight, 269, S(270, 315, 440, 345)),
-    Control(186, L"MSlider", kLight, S(270, 345, 700, 375), L"img_slider_bar.png"),
+    Control(186, L"MSlider", kLight, S(270, 345, 700, 375), L"img_slider_bar.png", 2),
     Text(181, kLight, 267, NotPlaced()),
     Picture(180, kLight, kContent, S(255, 400, 725, 650)),
     Text(187, kLight, 270, S(270, 420, 440, 450)),
@@ -273,13 +281,13 @@ const LayoutRow kRows[] = {
     Literal(201, kLight, L"R", S(420, 500, 438, 520)),
     Literal(202, kLight, L"G", S(485, 500, 503, 520)),
     Literal(203, kLight, L"B", S(550, 500, 568, 520)),
-    Edit(204, kLight, S(438, 500, 483, 520)),
-    Edit(205, kLight, S(503, 500, 548, 520)),
-    Edit(206, kLight, S(568, 500, 613, 520)),
+    AnyCode(Edit(204, kLight, S(438, 500, 483, 520))),
+    AnyCode(Edit(205, kLight, S(503, 500, 548, 520))),
+    AnyCode(Edit(206, kLight, S(568, 500, 613, 520))),
     Control(197, L"PaletteBar", kLight, S(270, 536, 620, 566)),
     Control(198, L"CArea", kLight, S(625, 505, 683, 563)),
     Text(199, kLight, 272, NotPlaced()),
-    Control(200, L"MSlider", kLight, NotPlaced(), L"img_slider_bar.png"),
+    Control(200, L"MSlider", kLight, NotPlaced(), L"img_slider_bar.png", 2),
 
     // ---- the macro page ----
     Picture(113, kMacro, kBackground, S(230, 75, 1260, 725)),
@@ -288,7 +296,7 @@ const LayoutRow kRows[] = {
     Picture(116, kMacro, kContent, S(245, 125, 540, 715)),
     Text(117, kMacro, 352, S(265, 125, 415, 161)),
     Picture(118, kMacro, kArea2, S(265, 161, 520, 651)),
-    Control(119, L"MacroList", kMacro, S(267, 163, 518, 649), kListBkg, 1, kMore),
+    AnyCode(Control(119, L"MacroList", kMacro, S(267, 163, 518, 649), kListBkg, 1, kMore)),
     Button(120, kMacro, 353, S(265, 666, 345, 696)),
     Button(121, kMacro, 26, S(355, 666, 435, 696)),
     Button(122, kMacro, 27, S(445, 666, 525, 696)),
@@ -300,7 +308,7 @@ const LayoutRow kRows[] = {
     Text(128, kMacro, 389, S(640, 161, 700, 191)),
     Text(129, kMacro, 390, S(700, 161, 790, 191)),
     Text(130, kMacro, 418, S(790, 161, 890, 191)),
-    Control(131, L"CRecordList", kMacro, S(572, 192, 928, 649), kListBkg, 1, kMore),
+    Routed(Control(131, L"CRecordList", kMacro, S(572, 192, 928, 649), kListBkg, 1, kMore), kRouteEditClosed),
     Button(132, kMacro, 39, NotPlaced()),
     Button(133, kMacro, 357, S(850, 666, 930, 694)),
     Button(134, kMacro, 404, S(760, 666, 840, 694)),
@@ -319,7 +327,7 @@ const LayoutRow kRows[] = {
     Radio(141, kMacro, 362, L"IDC_MACRO_STC_DELAYSET", S(980, 241, 1140, 271)),
     Radio(142, kMacro, 363, L"IDC_MACRO_STC_DELAYSET", S(980, 271, 1105, 301)),
     Control(143, L"CArea", kMacro, S(1120, 273, 1231, 299)),
-    Edit(144, kMacro, S(1120, 273, 1200, 299)),
+    AnyCode(Edit(144, kMacro, S(1120, 273, 1200, 299))),
     Text(145, kMacro, 0, S(1200, 273, 1231, 299)),
     Text(146, kMacro, 410, S(980, 425, 1180, 455)),
     Combo(147, kMacro, S(980, 455, 1180, 485)),
@@ -327,8 +335,8 @@ const LayoutRow kRows[] = {
     Radio(149, kMacro, 416, nullptr, S(980, 531, 1160, 561)),
     Radio(150, kMacro, 417, nullptr, NotPlaced()),
     Radio(151, kMacro, 418, nullptr, NotPlaced()),
-    Edit(152, kMacro, S(980, 595, 1180, 625)),
-    Edit(153, kMacro, S(980, 595, 1180, 625)),
+    AnyCode(Edit(152, kMacro, S(980, 595, 1180, 625))),
+    AnyCode(Edit(153, kMacro, S(980, 595, 1180, 625))),
     Combo(154, kMacro, S(980, 595, 1180, 625)),
     Button(155, kMacro, 39, S(980, 645, 1090, 675)),
 
@@ -339,13 +347,13 @@ const LayoutRow kRows[] = {
     Picture(159, kText, kContent, S(245, 125, 540, 715)),
     Text(160, kText, 451, S(265, 125, 415, 161)),
     Picture(161, kText, kArea2, S(265, 161, 520, 651)),
-    Control(162, L"MacroList", kText, S(267, 163, 518, 649), kListBkg, 1, kMore),
+    AnyCode(Control(162, L"MacroList", kText, S(267, 163, 518, 649), kListBkg, 1, kMore)),
     Button(163, kText, 353, S(265, 666, 345, 696)),
     Button(164, kText, 354, S(355, 666, 435, 696)),
     Picture(165, kText, kContent, S(550, 125, 950, 715)),
     Text(166, kText, 452, S(560, 125, 700, 161)),
     Picture(167, kText, kArea2, S(570, 161, 930, 651)),
-    Edit(168, kText, S(580, 161, 928, 649), 0, kMultiLine),
+    AnyCode(Edit(168, kText, S(580, 161, 928, 649), 0, kMultiLine)),
     ImageButton(169, kText, L"img_btn_abc.png", 453, S(570, 666, 600, 696)),
     Text(172, kText, 0, S(620, 666, 770, 696)),
     Button(170, kText, 404, S(760, 666, 840, 696)),
@@ -389,6 +397,7 @@ const LayoutRow kRows[] = {
      .skin = kEdit,
      .frames = 4,
      .font = 14,
+     .flags = kRouteAnyCode,
      .rect = OptionRect({1095, 660, 1155, 690}, {1095, 660, 1155, 690})},
 
     // ---- the device settings page ----

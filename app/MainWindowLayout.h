@@ -51,6 +51,9 @@ enum LayoutFlag : unsigned {
   kBoldFace = 1u << 6,    // font style flag 1
   kTitleIsCue = 1u << 7,  // the text id is the edit's cue text, not its title
   kKaiFont = 1u << 8,     // the title face "楷体"
+  // How the control's notifications reach its page: by default only clicks (code 2).
+  kRouteAnyCode = 1u << 9,      // every code (lists, sliders, edits)
+  kRouteEditClosed = 1u << 10,  // only the end of an in-place edit (code 29)
 };
 
 struct LayoutRow {

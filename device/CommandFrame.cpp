@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "store/ConfigDefaults.h"
+#include "store/DpiStages.h"
 
 namespace {
-
-constexpr int kDpiStages = 6;
 
 std::uint8_t Low(int value) {
   return static_cast<std::uint8_t>(value & 0xFF);
@@ -56,33 +55,34 @@ Report BuildPairingReport() {
 std::optional<Report> BuildSettingReport(int item, const ConfigReader& value) {
   switch (item) {
     case cmd::kItemDpi: {
-      int stage = value(L"dpi_index");
-      if (stage < 0 || stage >= kDpiStages) stage = 0;
-      return BuildDpiReport(value(L"dpi_count"), stage, value(DpiValueKey(stage)));
+      // Only a stage that exists goes out, with a value the sensor takes.
+      const int count = dpi::ClampCount(value(config_key::kDpiCount));
+      const int stage = dpi::ClampIndex(value(config_key::kDpiIndex), count);
+      return BuildDpiReport(count, stage, dpi::ClampValue(value(DpiValueKey(stage))));
     }
     case cmd::kItemReportRate:
-      return OneByteItem(item, value(L"report_rate"));
+      return OneByteItem(item, value(config_key::kReportRate));
     case cmd::kItemScroll: {
       Report r = MakeCommand(cmd::kWriteSetting, 4);
       r[5] = Low(item);
-      r[6] = Low(value(L"scroll_flag"));
+      r[6] = Low(value(config_key::kScrollFlag));
       return r;
     }
     case cmd::kItemLiftOff:
-      return OneByteItem(item, value(L"liftoff_height"));
+      return OneByteItem(item, value(config_key::kLiftOff));
     case cmd::kItemSensor:
-      return OneByteItem(item, value(L"sensor_flag"));
+      return OneByteItem(item, value(config_key::kSensorFlag));
     case cmd::kItemHighSpeed:
-      return OneByteItem(item, value(L"highspeed_mode"));
+      return OneByteItem(item, value(config_key::kHighSpeed));
     case cmd::kItemPairing:
       return BuildPairingReport();
     case cmd::kItemDebounce:
-      return OneByteItem(item, value(L"button_respondtime"));
+      return OneByteItem(item, value(config_key::kDebounce));
     case cmd::kItemSleep: {
       Report r = MakeCommand(cmd::kWriteSetting, 5);
       r[5] = Low(item);
-      Put16(r, 6, value(L"light_sleep"));
-      Put16(r, 8, value(L"deep_sleep"));
+      Put16(r, 6, value(config_key::kLightSleep));
+      Put16(r, 8, value(config_key::kDeepSleep));
       return r;
     }
     default:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "device/DeviceTexts.h"
 #include "device/KeyCode.h"
 #include "device/MacroImage.h"
 #include "keys/KeyFunctionType.h"
@@ -10,12 +11,10 @@
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
 #include "store/ConfigDefaults.h"
+#include "store/DpiStages.h"
 
 namespace {
 
-constexpr int kMouseFirmwareText = 551;
-constexpr int kReceiverFirmwareText = 552;
-constexpr int kDpiStages = 6;
 constexpr std::uint8_t kConnectionOtherKind = 3;
 
 // The setting item each of the tasks 10..17 writes.
@@ -208,8 +207,8 @@ bool DeviceProtocol::ReadAllDeviceData() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_mouse_firmware = mouseVersion;
   }
-  m_view.SetMouseVersionLabel(VersionLabel(kMouseFirmwareText, mouseVersion));
-  m_view.SetReceiverVersionLabel(plat::LanText(kReceiverFirmwareText));
+  m_view.SetMouseVersionLabel(VersionLabel(device_text::kMouseFirmware, mouseVersion));
+  m_view.SetReceiverVersionLabel(plat::LanText(device_text::kReceiverFirmware));
 
   StoreStatus(status);
   m_stage_shown.store(status.dpi_index);
@@ -225,7 +224,7 @@ bool DeviceProtocol::ReadAllDeviceData() {
       std::lock_guard<std::mutex> guard(m_lock);
       m_receiver_firmware = version;
     }
-    m_view.SetReceiverVersionLabel(VersionLabel(kReceiverFirmwareText, version));
+    m_view.SetReceiverVersionLabel(VersionLabel(device_text::kReceiverFirmware, version));
   }
   Report after = MakeCommand(cmd::kAfterReceiverVersion);
   Send(after, true);
@@ -246,18 +245,18 @@ bool DeviceProtocol::ReadAllDeviceData() {
 void DeviceProtocol::StoreStatus(const DeviceStatusBlock& s) {
   const int profile = ActiveProfile();
   if (profile <= 0) return;
-  for (int stage = 0; stage < kDpiStages; ++stage) {
+  for (int stage = 0; stage < dpi::kMaxStages; ++stage) {
     m_store.SetConfigInt(profile, DpiValueKey(stage), s.dpi[static_cast<std::size_t>(stage)]);
   }
-  m_store.SetConfigInt(profile, L"report_rate", s.report_rate);
-  m_store.SetConfigInt(profile, L"report_flag", s.report_flag);
-  m_store.SetConfigInt(profile, L"scroll_flag", s.scroll_flag);
-  m_store.SetConfigInt(profile, L"liftoff_height", s.liftoff_height);
-  m_store.SetConfigInt(profile, L"sensor_flag", s.sensor_flag);
-  m_store.SetConfigInt(profile, L"highspeed_mode", s.highspeed_mode);
-  m_store.SetConfigInt(profile, L"button_respondtime", s.button_respondtime);
-  m_store.SetConfigInt(profile, L"light_sleep", s.light_sleep);
-  m_store.SetConfigInt(profile, L"deep_sleep", s.deep_sleep);
+  m_store.SetConfigInt(profile, config_key::kReportRate, s.report_rate);
+  m_store.SetConfigInt(profile, config_key::kReportFlag, s.report_flag);
+  m_store.SetConfigInt(profile, config_key::kScrollFlag, s.scroll_flag);
+  m_store.SetConfigInt(profile, config_key::kLiftOff, s.liftoff_height);
+  m_store.SetConfigInt(profile, config_key::kSensorFlag, s.sensor_flag);
+  m_store.SetConfigInt(profile, config_key::kHighSpeed, s.highspeed_mode);
+  m_store.SetConfigInt(profile, config_key::kDebounce, s.button_respondtime);
+  m_store.SetConfigInt(profile, config_key::kLightSleep, s.light_sleep);
+  m_store.SetConfigInt(profile, config_key::kDeepSleep, s.deep_sleep);
 }
 
 // ---- writes ----
@@ -277,12 +276,11 @@ void DeviceProtocol::WriteAllSettings() {
   // stage of a newly chosen profile would reach the mouse and the next read would put the
   // mouse's other stages over the stored ones.
   const int profile = ActiveProfile();
-  const int count = ConfigInt(profile, L"dpi_count");
-  int current = ConfigInt(profile, L"dpi_index");
-  if (current < 0 || current >= kDpiStages) current = 0;
-  for (int stage = 0; stage < std::clamp(count, 0, kDpiStages); ++stage) {
+  const int count = dpi::ClampCount(ConfigInt(profile, config_key::kDpiCount));
+  const int current = dpi::ClampIndex(ConfigInt(profile, config_key::kDpiIndex), count);
+  for (int stage = 0; stage < count; ++stage) {
     if (stage == current) continue;
-    Report r = BuildDpiReport(count, stage, ConfigInt(profile, DpiValueKey(stage)));
+    Report r = BuildDpiReport(count, stage, dpi::ClampValue(ConfigInt(profile, DpiValueKey(stage))));
     Send(r, true);
   }
   WriteSetting(cmd::kItemDpi);
@@ -371,10 +369,11 @@ void DeviceProtocol::HandleNotification(const unsigned char* report, int devType
       return;
     case cmd::kEventDpiStage: {
       // A stage the mouse cannot have is no stage change.
-      if (!fromSelected || value1 == m_stage_shown.load() || value1 >= kDpiStages) return;
-      m_stage_shown.store(value1);
+      if (!fromSelected || value1 == m_stage_shown.load()) return;
       const int profile = ActiveProfile();
-      m_store.SetConfigInt(profile, L"dpi_index", value1);
+      if (value1 >= dpi::ClampCount(ConfigInt(profile, config_key::kDpiCount))) return;
+      m_stage_shown.store(value1);
+      m_store.SetConfigInt(profile, config_key::kDpiIndex, value1);
       m_view.ShowDpiStage(value1, ConfigInt(profile, DpiValueKey(value1)) / 50);
       return;
     }

@@ -85,6 +85,9 @@ class DeviceProtocol : public DeviceTaskRunner {
   // The DPI stage the mouse reported last, its battery, the connection byte of the last read
   // (0 when forgotten) and bytes 5..14 of the last status reply.
   int StageShown() const { return m_stage_shown.load(); }
+  // The user picked a stage on the page: the mouse's next stage report is compared with it, so a
+  // press of the mouse's DPI button back to the stage shown before is not taken for "no change".
+  void SetStageShown(int stage) { m_stage_shown.store(stage); }
   int BatteryLevel() const { return m_battery.load(); }
   int Charging() const { return m_charging.load(); }
   int ConnectionByte() const { return m_connection.load(); }

@@ -8,16 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "device/DeviceTexts.h"
+
 // The connection view of the main window and its language text.
 enum class ConnectionView {
-  NoDevice,      // no supported device open (text 50)
-  NotConnected,  // devices open, the selected model does not answer (text 50)
-  Wired,         // the selected model answers by cable (text 51)
-  Wireless,      // the selected model answers through its receiver (text 52)
+  NoDevice,      // no supported device open
+  NotConnected,  // devices open, the selected model does not answer
+  Wired,         // the selected model answers by cable
+  Wireless,      // the selected model answers through its receiver
 };
 
 constexpr int ConnectionViewText(ConnectionView view) {
-  return view == ConnectionView::Wired ? 51 : view == ConnectionView::Wireless ? 52 : 50;
+  return view == ConnectionView::Wired      ? device_text::kWired
+         : view == ConnectionView::Wireless ? device_text::kWireless
+                                            : device_text::kNotConnected;
 }
 
 class DeviceView {

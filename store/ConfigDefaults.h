@@ -5,6 +5,28 @@
 #include <span>
 #include <string>
 
+// The configuration keys, by name.  Each is stored per profile as decimal text.
+namespace config_key {
+inline constexpr const wchar_t* kVersion = L"version";
+inline constexpr const wchar_t* kLightMode = L"lightmode";
+inline constexpr const wchar_t* kSleepLight = L"sleep_light";
+inline constexpr const wchar_t* kDeepSleep = L"deep_sleep";    // seconds until the mouse sleeps deeply
+inline constexpr const wchar_t* kLightSleep = L"light_sleep";  // seconds until it sleeps lightly
+inline constexpr const wchar_t* kReportRate = L"report_rate";  // 0 125 Hz, 1 250 Hz, 2 500 Hz, 3 1000 Hz
+inline constexpr const wchar_t* kReportCount = L"report_count";
+inline constexpr const wchar_t* kReportFlag = L"report_flag";
+inline constexpr const wchar_t* kDebounce = L"button_respondtime";  // 1 ... 50 ms
+inline constexpr const wchar_t* kSensorFlag = L"sensor_flag";       // bits 0, 1, 2: the sensor checks
+inline constexpr const wchar_t* kLiftOff = L"liftoff_height";       // 0 1.0 mm, 1 2.0 mm
+inline constexpr const wchar_t* kScrollFlag = L"scroll_flag";       // 0 standard, 1 reversed
+inline constexpr const wchar_t* kESportsFlag = L"e-sports_flag";
+inline constexpr const wchar_t* kHighSpeed = L"highspeed_mode";  // 1 on
+inline constexpr const wchar_t* kLeftButtonLock = L"leftbtn_lock";
+inline constexpr const wchar_t* kDpiFlag = L"dpi_flag";
+inline constexpr const wchar_t* kDpiIndex = L"dpi_index";  // the selected stage, 0-based
+inline constexpr const wchar_t* kDpiCount = L"dpi_count";  // 1 ... 6 stages
+}  // namespace config_key
+
 struct ConfigDefault {
   const wchar_t* key;
   const wchar_t* seed;

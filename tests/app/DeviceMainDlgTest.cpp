@@ -37,7 +37,8 @@ TEST_F(MainWindowTest, UnknownControlIdsAndOtherCodesAreNotHandled) {
   EXPECT_EQ(dlg.OnMessage(39, 5, 0, 0), 0);
   EXPECT_TRUE(plat::IsWindowVisible(Hwnd()));
   EXPECT_THAT(exitCodes, IsEmpty());
-  // Routed to a page that has no handler yet: not handled, nothing queued.
+  // Routed to a page that has no handler: not handled, nothing queued.
+  dlg.SetPageHandler(MainPage::Performance, nullptr);
   EXPECT_EQ(dlg.OnMessage(112, kClicked, 0, 0), 0);
   EXPECT_THAT(dlg.QueuedTasks(), IsEmpty());
 }
@@ -128,7 +129,7 @@ TEST_F(MainWindowTest, SelectingTheSameDeviceTypeTwiceQueuesTheModelReadOnce) {
 
 TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfter) {
   std::shared_ptr<sim::SimDevice> mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid101);
-  std::vector<int> queuedDuringDialog;
+  std::vector<DeviceTask> queuedDuringDialog;
   hooks.messageBox = [](plat::HWND, const std::wstring& title, const std::wstring& text, int style) {
     EXPECT_EQ(title, plat::LanText(700));
     EXPECT_EQ(text, plat::LanText(723));
@@ -147,7 +148,7 @@ TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfte
   ASSERT_FALSE(dlg.IsConnected());
 
   EXPECT_EQ(dlg.OnMessage(248, kClicked, 0, 0), 1);
-  EXPECT_THAT(queuedDuringDialog, ElementsAre(2));
+  EXPECT_THAT(queuedDuringDialog, ElementsAre(DeviceTask::AfterPlug));
   EXPECT_FALSE(dlg.IsPairingOpen());
   EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::AfterPlug));
   RunTasks();
@@ -195,7 +196,7 @@ TEST_F(MainWindowTest, FactoryResetResetsTheProfileAndRunsTheWaitDialogUntilTheR
     styles.push_back(style);
     return 1;
   };
-  std::vector<int> queuedWhileWaiting;
+  std::vector<DeviceTask> queuedWhileWaiting;
   hooks.runWaitDialog = [&](plat::HWND) { queuedWhileWaiting = dialog->QueuedTasks(); };
   DeviceMainDlg& dlg = Open();
   RunTasks();
@@ -205,7 +206,7 @@ TEST_F(MainWindowTest, FactoryResetResetsTheProfileAndRunsTheWaitDialogUntilTheR
 
   dlg.OnMessage(251, kClicked, 0, 0);
   EXPECT_THAT(styles, ElementsAre(4));
-  EXPECT_THAT(queuedWhileWaiting, ElementsAre(21));
+  EXPECT_THAT(queuedWhileWaiting, ElementsAre(DeviceTask::FactoryReset));
   EXPECT_NE(store.GetConfigInt(profile, L"report_rate"), 3);
   EXPECT_FALSE(dlg.Protocol().DataLoaded());
 
@@ -277,7 +278,8 @@ class RecordingPage : public MainPageHandler {
 TEST_F(MainWindowTest, PageControlsReachTheirPagesByTheRoutingTable) {
   DeviceMainDlg& dlg = Open();
   RunTasks();
-  RecordingPage key, perf, light, macro, text;
+  RecordingPage key, perf, light, macro, text, settings;
+  dlg.SetPageHandler(MainPage::DeviceSettings, &settings);
   dlg.SetPageHandler(MainPage::Key, &key);
   dlg.SetPageHandler(MainPage::Performance, &perf);
   dlg.SetPageHandler(MainPage::Lighting, &light);
@@ -290,15 +292,15 @@ TEST_F(MainWindowTest, PageControlsReachTheirPagesByTheRoutingTable) {
   const Case cases[] = {
       {77, 26, &key},          {94, 29, &key},         {69, kClicked, &key},   {69, 1, nullptr},
       {95, kClicked, &key},    {103, 8, &perf},        {104, 8, &perf},        {231, 26, &perf},
-      {112, kClicked, &perf},  {227, kClicked, &perf}, {254, kClicked, &perf}, {254, 1, nullptr},
+      {112, kClicked, &perf},  {227, kClicked, &perf}, {254, kClicked, &settings}, {254, 1, nullptr},
       {119, 5, &macro},        {131, 29, &macro},      {131, 2, nullptr},      {155, kClicked, &macro},
       {162, 1, &text},         {171, kClicked, &text}, {204, 26, &light},      {195, kClicked, &light},
       {78, kClicked, nullptr},
   };
   for (const Case& c : cases) {
-    for (RecordingPage* page : {&key, &perf, &light, &macro, &text}) page->notes.clear();
+    for (RecordingPage* page : {&key, &perf, &light, &macro, &text, &settings}) page->notes.clear();
     const long handled = dlg.OnMessage(c.id, c.code, 0, 0);
-    for (RecordingPage* page : {&key, &perf, &light, &macro, &text}) {
+    for (RecordingPage* page : {&key, &perf, &light, &macro, &text, &settings}) {
       if (page == c.page) {
         EXPECT_EQ(page->notes.size(), 1u) << c.id << "/" << c.code;
       } else {
