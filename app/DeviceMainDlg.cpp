@@ -416,13 +416,9 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
       case devset_id::kPairingButton:
         OnPairing();
         return 1;
-      case kMacroPageLink: {
-        const auto tabs = MainWindowTabs();
-        for (std::size_t i = 0; i < tabs.size(); ++i) {
-          if (static_cast<int>(tabs[i].item) == kMacroTab) SelectTabIndex(static_cast<int>(i));
-        }
+      case kMacroPageLink:
+        ShowTabItem(kMacroTab);
         return 1;
-      }
       case kModifierButtons[0]:
       case kModifierButtons[1]:
       case kModifierButtons[2]:
@@ -463,6 +459,16 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
     if (container == row->second->page) return RouteToPage(page, id, code, wParam, lParam);
   }
   return 0;
+}
+
+bool DeviceMainDlg::ShowTabItem(int item) {
+  const auto tabs = MainWindowTabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    if (static_cast<int>(tabs[i].item) != item) continue;
+    SelectTabIndex(static_cast<int>(i));
+    return m_current_tab == item;
+  }
+  return false;
 }
 
 void DeviceMainDlg::SelectTabIndex(int index) {

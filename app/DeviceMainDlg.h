@@ -136,6 +136,9 @@ class DeviceMainDlg : public Tessel::MDialog,
   void QueueProfileWrite(bool largeModel) override;
   void QueueMacroWrite() override;
 
+  // Shows the page of a tab item (frame_id::kHomeTab ...); false when no visible tab has it.
+  bool ShowTabItem(int item);
+
   // Re-applies every text of every control (the language changed).
   void ApplyLanguage();
   // The key page's function type moves its two buttons (types without a row keep them).

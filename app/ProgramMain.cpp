@@ -15,6 +15,7 @@
 
 #include "app/DeviceMainDlg.h"
 #include "app/MainWindow.h"
+#include "app/MainWindowIds.h"
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
 #include "app/Startup.h"
@@ -33,7 +34,7 @@
 namespace {
 
 // The home page's device list.
-constexpr unsigned kDeviceListId = 57;
+constexpr unsigned kDeviceListId = frame_id::kDeviceList;
 
 // SIGTERM and SIGINT end the main window's loop on the UI thread, so the program ends the
 // normal way (tray icon removed, backend shut down) instead of being cut off.  The signals are
@@ -135,6 +136,13 @@ void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
   bool saved = SavePicture(window, "home");
   if (main != nullptr) main->OnMessage(kDeviceListId, Tessel::NOTIFY_CLICKED, 0, 0);
   saved = SavePicture(window, "pages") && saved && ready;
+  // Then every page a tab shows on this model.
+  const std::pair<int, const char*> pages[] = {{frame_id::kPerformanceTab, "performance"},
+                                               {frame_id::kLightingTab, "lighting"},
+                                               {frame_id::kDeviceSettingsTab, "device-settings"}};
+  for (const auto& [item, stem] : pages) {
+    if (main != nullptr && main->ShowTabItem(item)) saved = SavePicture(window, stem) && saved;
+  }
   g_pictures->saved = saved;
   g_pictures->failed = !saved;
   plat::PostQuitMessage(0);

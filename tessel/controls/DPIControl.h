@@ -59,6 +59,8 @@ class DPIControl : public MPanel, public ValueEditWnd2::Listener {
   void SetEditWindow(ValueEditWnd2* edit);
   ValueEditWnd2* GetEditWindow() const { return m_edit; }
   CString GetTitleEx() { return GetEditText(); }
+  // The stage under a window point (-1 for none) and its zone (0 band, 1 below).
+  int HitTest(CPoint pt, int* zone);
 
   void DrawControl(HDC& hdc, CRect clip) override;
   int OnControlMouseMove(unsigned flags, CPoint pt) override;
@@ -70,8 +72,6 @@ class DPIControl : public MPanel, public ValueEditWnd2::Listener {
  private:
   void OnValueEditChange(ValueEditWnd2* edit) override;
   void OnValueEditDone(ValueEditWnd2* edit, bool commit) override;
-  // The stage under a window point (-1 for none) and its zone (0 band, 1 below).
-  int HitTest(CPoint pt, int* zone);
   void Redraw();
 
   std::recursive_mutex m_stagesLock;

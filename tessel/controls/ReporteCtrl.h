@@ -38,6 +38,8 @@ class ReporteCtrl : public MPanel {
   void SetScaleValue(float scale);
   int GetItemCount();
   int GetHoverItem() const { return m_hover; }
+  // The item under a window point, -1 for none.
+  int HitTest(CPoint pt);
 
   void DrawControl(HDC& hdc, CRect clip) override;
   int OnControlMouseMove(unsigned flags, CPoint pt) override;
@@ -45,7 +47,6 @@ class ReporteCtrl : public MPanel {
   int OnControlLButtonUp(unsigned flags, CPoint pt) override;
 
  private:
-  int HitTest(CPoint pt);
   void Redraw();
 
   std::recursive_mutex m_itemsLock;

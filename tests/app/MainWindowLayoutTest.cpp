@@ -4,13 +4,18 @@
 #include <string>
 
 #include "app/DeviceMainDlg.h"
+#include "app/MainWindowIds.h"
 #include "app/MainWindowLayout.h"
+#include "app/pages/DeviceSettingsPageIds.h"
+#include "app/pages/LightingPageIds.h"
+#include "app/pages/PerformancePageIds.h"
 #include "platform/window/Window.h"
 #include "tessel/controls/BatteryCtrl.h"
 #include "tessel/controls/CDeviceList.h"
 #include "tessel/controls/MTabCtrl.h"
 #include "tessel/core/MControlFont.h"
 #include "tests/app/MainWindowFixture.h"
+#include "tools/skingen/SkinManifest.h"
 
 namespace Tessel {
 void PrintTo(const CRect& r, std::ostream* os);
@@ -39,6 +44,42 @@ TEST_F(MainWindowTest, EveryControlIsBuiltAndPlacedByItsRow) {
     if (row.id == 48) continue;                  // grows with its visible tabs (below)
     const CRect expected = LayoutRectOf(row, 1280, 780, dlg.GetDeviceType());
     EXPECT_EQ(control->GetRect(), expected) << "control " << row.id;
+  }
+}
+
+// A strip cut into another number of frames than it was drawn with shows its frames side by side.
+TEST(MainWindowLayout, EveryRowCutsItsSkinIntoTheFramesItWasDrawnWith) {
+  for (const LayoutRow& row : MainWindowRows()) {
+    for (const auto& [image, frames] : {std::pair{row.skin, row.frames}, std::pair{row.skin2, row.frames}}) {
+      // Pictures stretch their one image; the second image is a strip only for a switch.
+      if (image == nullptr || (image == row.skin2 && std::wstring(row.cls) != L"CSwitchButton")) continue;
+      if (std::wstring(row.cls) == L"MPicture") continue;
+      const skin::SkinImage* drawn = skin::FindSkinImage(plat::ToUtf8(image));
+      ASSERT_NE(drawn, nullptr) << plat::ToUtf8(image) << " of control " << row.id;
+      EXPECT_EQ(frames, drawn->frames) << plat::ToUtf8(image) << " of control " << row.id;
+    }
+  }
+}
+
+// Every control a page names by id has a row on that page.
+TEST(MainWindowLayout, PageIdsNameRowsOfTheirPage) {
+  auto pageOf = [](unsigned id) {
+    for (const LayoutRow& row : MainWindowRows()) {
+      if (row.id == id) return row.page;
+    }
+    return 0u;
+  };
+  for (unsigned id : {perf_id::kDpiStages, perf_id::kDpiSlider, perf_id::kStageCount, perf_id::kReportRate,
+                      perf_id::kLiftOffLow, perf_id::kSensorCheck, perf_id::kScrollReversed, perf_id::kHighSpeedSwitch,
+                      perf_id::kDebounce, perf_id::kDpiRestore, perf_id::kSensorHelp}) {
+    EXPECT_EQ(pageOf(id), frame_id::kPerformancePage) << id;
+  }
+  for (unsigned id = light_id::kBackground; id <= light_id::kBlue; ++id) {
+    EXPECT_EQ(pageOf(id), frame_id::kLightingPage) << id;
+  }
+  for (unsigned id : {devset_id::kSleepTime, devset_id::kMouseFirmwareButton, devset_id::kFactoryReset,
+                      devset_id::kMouseVersion, devset_id::kPairingButton}) {
+    EXPECT_EQ(pageOf(id), frame_id::kDeviceSettingsPage) << id;
   }
 }
 
