@@ -1,5 +1,6 @@
 // orvek-driver on the SDL backend under a virtual X server: it starts with the simulated
-// devices, and a second start brings the first one's window forward and ends with 0.
+// devices, a second start brings the first one's window forward and ends with 0, and clicks on
+// its pages (synthetic X input) end up in the settings file.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,10 +11,16 @@
 #include "tests/app/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/os/TextConvert.h"
+#include "store/ConfigDefaults.h"
+#include "store/SettingsStore.h"
+#include "store/StoreRecords.h"
+
 // Last: Xlib defines macros (None, Status ...) that other headers use as names.
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
 // clang-format on
 
 namespace {
@@ -24,8 +31,8 @@ using app_test::ChildProcess;
 const std::string kProgram = ORVEK_PROGRAM_DIR "orvek-driver";
 const std::string kTitle = "ORVEK Driver（Q3）";
 
-// Whether a window titled kTitle is mapped and viewable somewhere below root.
-bool Viewable(Display* display, Window window, Atom netName, Atom utf8) {
+// A window titled kTitle that is mapped and viewable somewhere below root (0: none).
+Window FindViewable(Display* display, Window window, Atom netName, Atom utf8) {
   Atom type;
   int format;
   unsigned long count = 0, after = 0;
@@ -39,23 +46,27 @@ bool Viewable(Display* display, Window window, Atom netName, Atom utf8) {
   }
   if (match) {
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) return true;
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) return window;
   }
   Window root, parent, *children = nullptr;
   unsigned int n = 0;
-  bool found = false;
+  Window found = 0;
   if (XQueryTree(display, window, &root, &parent, &children, &n)) {
-    for (unsigned int i = 0; i < n && !found; ++i) found = Viewable(display, children[i], netName, utf8);
+    for (unsigned int i = 0; i < n && found == 0; ++i) found = FindViewable(display, children[i], netName, utf8);
     if (children != nullptr) XFree(children);
   }
   return found;
 }
 
+Window FindMainWindow(Display* display) {
+  return FindViewable(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WM_NAME", False),
+                      XInternAtom(display, "UTF8_STRING", False));
+}
+
 bool MainWindowViewable() {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return false;
-  const bool viewable = Viewable(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WM_NAME", False),
-                                 XInternAtom(display, "UTF8_STRING", False));
+  const bool viewable = FindMainWindow(display) != 0;
   XCloseDisplay(display);
   return viewable;
 }
@@ -90,6 +101,94 @@ TEST(DriverSdl, SecondStartBringsTheHiddenFirstWindowForward) {
 
   first.Signal(SIGTERM);
   EXPECT_EQ(first.Wait(60s), 0) << first.Errors();
+}
+
+// Clicks at points of the main window's client area, as the user's pointer would.
+class PointerOnWindow {
+ public:
+  PointerOnWindow() : m_display(XOpenDisplay(nullptr)) {}
+  ~PointerOnWindow() {
+    if (m_display != nullptr) XCloseDisplay(m_display);
+  }
+  PointerOnWindow(const PointerOnWindow&) = delete;
+  PointerOnWindow& operator=(const PointerOnWindow&) = delete;
+
+  bool Ready() {
+    if (m_display == nullptr) return false;
+    int event, error, major, minor;
+    return XTestQueryExtension(m_display, &event, &error, &major, &minor) && FindMainWindow(m_display) != 0;
+  }
+  // Clicks at (x, y) of the window, then gives the program time to act on it.
+  void Click(int x, int y) {
+    const Window window = FindMainWindow(m_display);
+    ASSERT_NE(window, 0u);
+    int sx = 0, sy = 0;
+    Window child;
+    XTranslateCoordinates(m_display, window, DefaultRootWindow(m_display), x, y, &sx, &sy, &child);
+    XTestFakeMotionEvent(m_display, -1, sx, sy, CurrentTime);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(100ms);
+    XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(700ms);
+  }
+
+ private:
+  Display* m_display;
+};
+
+// Points of the standard 1280 x 780 window: the device cards, the tabs, the page controls.
+constexpr int kKestrelCard[] = {375, 400};
+constexpr int kMerlinCard[] = {905, 400};
+constexpr int kHomeTab[] = {75, 150};
+constexpr int kPerformanceTab[] = {100, 270};
+constexpr int kLightingTab[] = {83, 450};
+constexpr int kLiftOffLow[] = {300, 565};
+constexpr int kScrollReversed[] = {440, 675};
+constexpr int kBrightnessQuarter[] = {377, 280};
+
+TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr) << "run under xvfb-run";
+  testing_support::TempDir root;
+  auto env = app_test::IsolatedEnvironment(root.Path().string());
+  env["DISPLAY"] = display;
+  if (const char* auth = std::getenv("XAUTHORITY")) env["XAUTHORITY"] = auth;
+  env["TESSEL_BACKEND"] = "sdl";
+  env["ORVEK_REPORT_READY"] = "1";
+
+  ChildProcess program(kProgram, {"--simulate"}, env);
+  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
+  ASSERT_TRUE(WaitUntilViewable(10s));
+  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
+  PointerOnWindow pointer;
+  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+
+  pointer.Click(kKestrelCard[0], kKestrelCard[1]);
+  pointer.Click(kPerformanceTab[0], kPerformanceTab[1]);
+  pointer.Click(kLiftOffLow[0], kLiftOffLow[1]);
+  pointer.Click(kScrollReversed[0], kScrollReversed[1]);
+  // Another device, then back: the mouse is read again.
+  pointer.Click(kHomeTab[0], kHomeTab[1]);
+  pointer.Click(kMerlinCard[0], kMerlinCard[1]);
+  pointer.Click(kHomeTab[0], kHomeTab[1]);
+  pointer.Click(kKestrelCard[0], kKestrelCard[1]);
+  std::this_thread::sleep_for(1500ms);
+  pointer.Click(kLightingTab[0], kLightingTab[1]);
+  pointer.Click(kBrightnessQuarter[0], kBrightnessQuarter[1]);
+
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+
+  SettingsStore store;
+  ASSERT_TRUE(store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel"));
+  const int profile = store.GetActiveProfile();
+  EXPECT_EQ(store.GetConfigInt(profile, config_key::kLiftOff), 0);
+  EXPECT_EQ(store.GetConfigInt(profile, config_key::kScrollFlag), 1);
+  LightData active;
+  ASSERT_TRUE(store.GetLight(profile, store.GetActiveLightMode(profile), active));
+  EXPECT_LT(active.brightness, 128) << "the click at a quarter of the slider";
 }
 
 }  // namespace
