@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/DeviceListModel.h"
+#include "app/MainWindowHooks.h"
 #include "app/MainWindowLayout.h"
 #include "app/pages/MainPageHandler.h"
 #include "app/pages/PageHost.h"
@@ -69,47 +70,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   // The style of the main window and of the dialogs created over it.
   static constexpr unsigned long kWindowStyle = 0x96000000UL;
 
-  // What the window is built on.  Null pointers and empty folders stand for the program's own
-  // (DeviceManager::Instance(), SettingsStore::Instance(), the program folder, its skin folder,
-  // the per-user data folder).
-  struct Parts {
-    DeviceManager* manager = nullptr;
-    SettingsStore* store = nullptr;
-    std::wstring programFolder;
-    std::wstring skinFolder;
-    std::wstring settingsFolder;
-    // Tests drive the worker's turns themselves.
-    bool startWorker = true;
-    // The notification-area icon on the session bus.
-    bool useTrayIcon = true;
-  };
-
-  // What the window asks of the rest of the program.  Each has a default; the routes of later
-  // dialogs (settings, profile popup, pairing, file choosers) do nothing until they are given.
-  struct Hooks {
-    // Ends the process at once (after the worker has stopped and the icon is gone).
-    std::function<void(int exitCode)> endProcess;
-    // Whether the desktop shows the notification-area icon.
-    std::function<bool()> trayHostAvailable;
-    // The skinned message box: 1 or 2.
-    std::function<int(plat::HWND owner, const std::wstring& title, const std::wstring& text, int style)> messageBox;
-    // Shows the wait dialog over the owner and runs its modal loop until it is closed.
-    std::function<void(plat::HWND owner)> runWaitDialog;
-    // ShellExecute "open": a program with its parameters, or a document.
-    std::function<bool(const std::wstring& file, const std::wstring& parameters)> shellOpen;
-    // The settings dialog (settings button, WM_COMMAND 102).
-    std::function<void(plat::HWND owner)> openSettingsDialog;
-    // The profile popup, in screen coordinates; it reports with message 1705.
-    std::function<void(plat::HWND owner, Tessel::CRect screenRect)> openProfileDialog;
-    // The pairing dialog, run modally (the pairing flag is set around it).
-    std::function<void(plat::HWND owner)> runPairingDialog;
-    // The firmware flashing for the mouse (2) or the receiver (3) after a newer version was found.
-    std::function<void(plat::HWND owner, int which)> startFirmwareFlash;
-    // The file chooser of the profile import (save false) and export (save true); empty: cancelled.
-    std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
-    // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.
-    std::function<unsigned(plat::HWND owner, unsigned id, const std::wstring& text)> trayMenu;
-  };
+  using Parts = MainWindowParts;
+  using Hooks = MainWindowHooks;
 
   DeviceMainDlg();
   DeviceMainDlg(Parts parts, Hooks hooks);

@@ -24,7 +24,7 @@ using devset_id::kReceiverVersion;
 
 // The bottom strip (33) starts this far above the window's bottom edge.
 constexpr int kBottomStripHeight = 50;
-constexpr int kVersionLabelText = frame_text::kVersionLabel;
+constexpr int kVersionLabelText = device_text::kVersionLabel;
 constexpr int kMouseFirmwareText = device_text::kMouseFirmware;
 constexpr int kReceiverFirmwareText = device_text::kReceiverFirmware;
 constexpr int kWiredModeText = frame_text::kWiredMode;

@@ -61,7 +61,6 @@ inline constexpr int kMinimizeTooltip = 6;
 inline constexpr int kMaximizeTooltip = 7;
 inline constexpr int kSettingsTooltip = 11;
 inline constexpr int kTrayExit = 12;
-inline constexpr int kVersionLabel = 17;
 inline constexpr int kNoDevice = 57;
 inline constexpr int kWaiting = 56;
 inline constexpr int kWirelessMode = 58;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <utility>
 
+#include "device/DeviceTexts.h"
 #include "device/UpdateServer.h"
 #include "exchange/XmlDocument.h"
 #include "platform/os/AppRegistry.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kDefaultType = 101;
-constexpr int kVersionLabelText = 17;
 
 // wcstol with base 16: blanks, a sign, an optional "0x", hexadecimal digits up to the first other
 // character.  No digits gives 0; values beyond the int range are clamped.
@@ -119,7 +119,7 @@ void DeviceCatalog::LoadCatalog() {
         version = xml.GetAttrib(L"version");  // "caption" is not used
         if (m_out.view) {
           m_out.view->SetVersionLabel(
-              plat::FormatW(L"%s: v%s", plat::LanText(kVersionLabelText).c_str(), version.c_str()));
+              plat::FormatW(L"%s: v%s", plat::LanText(device_text::kVersionLabel).c_str(), version.c_str()));
         }
         xml.IntoElem();
         // Each search goes on after the previous match: the four must come in this order.

@@ -4,6 +4,7 @@
 
 namespace device_text {
 
+inline constexpr int kVersionLabel = 17;  // "Version" before the program's version
 inline constexpr int kNotConnected = 50;
 inline constexpr int kWired = 51;
 inline constexpr int kWireless = 52;

@@ -1,0 +1,56 @@
+// What the main window is built on and what it asks of the rest of the program: the parts it
+// uses (device manager, settings store, folders) and the hooks through which it reaches the
+// program's dialogs and the process.  The program and the tests fill them; the window's header
+// takes them from here.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/window/Messages.h"
+#include "tessel/core/CRect.h"
+
+class DeviceManager;
+class SettingsStore;
+
+// What the window is built on.  Null pointers and empty folders stand for the program's own
+// (DeviceManager::Instance(), SettingsStore::Instance(), the program folder, its skin folder,
+// the per-user data folder).
+struct MainWindowParts {
+  DeviceManager* manager = nullptr;
+  SettingsStore* store = nullptr;
+  std::wstring programFolder;
+  std::wstring skinFolder;
+  std::wstring settingsFolder;
+  // Tests drive the worker's turns themselves.
+  bool startWorker = true;
+  // The notification-area icon on the session bus.
+  bool useTrayIcon = true;
+};
+
+// What the window asks of the rest of the program.  Each has a default; the routes of later
+// dialogs (settings, profile popup, pairing, file choosers) do nothing until they are given.
+struct MainWindowHooks {
+  // Ends the process at once (after the worker has stopped and the icon is gone).
+  std::function<void(int exitCode)> endProcess;
+  // Whether the desktop shows the notification-area icon.
+  std::function<bool()> trayHostAvailable;
+  // The skinned message box: 1 (OK) or 2 (cancel), -1 when it could not be shown.
+  std::function<int(plat::HWND owner, const std::wstring& title, const std::wstring& text, int style)> messageBox;
+  // Shows the wait dialog over the owner and runs its modal loop until it is closed.
+  std::function<void(plat::HWND owner)> runWaitDialog;
+  // ShellExecute "open": a program with its parameters, or a document.
+  std::function<bool(const std::wstring& file, const std::wstring& parameters)> shellOpen;
+  // The settings dialog (settings button, WM_COMMAND 102).
+  std::function<void(plat::HWND owner)> openSettingsDialog;
+  // The profile popup, in screen coordinates; it reports with message 1705.
+  std::function<void(plat::HWND owner, Tessel::CRect screenRect)> openProfileDialog;
+  // The pairing dialog, run modally (the pairing flag is set around it).
+  std::function<void(plat::HWND owner)> runPairingDialog;
+  // The firmware flashing for the mouse (2) or the receiver (3) after a newer version was found.
+  std::function<void(plat::HWND owner, int which)> startFirmwareFlash;
+  // The file chooser of the profile import (save false) and export (save true); empty: cancelled.
+  std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
+  // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.
+  std::function<unsigned(plat::HWND owner, unsigned id, const std::wstring& text)> trayMenu;
+};
