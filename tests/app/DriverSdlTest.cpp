@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <thread>
 
 #include "tests/app/ChildProcess.h"
@@ -80,15 +82,21 @@ bool WaitUntilViewable(std::chrono::milliseconds timeout) {
   return false;
 }
 
-TEST(DriverSdl, SecondStartBringsTheHiddenFirstWindowForward) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr) << "run under xvfb-run";
-  testing_support::TempDir root;
+// The program on the SDL backend of the test's display, with a home of its own, telling on stdout
+// when its window is up.
+std::map<std::string, std::string> SdlProgramEnvironment(const testing_support::TempDir& root) {
   auto env = app_test::IsolatedEnvironment(root.Path().string());
-  env["DISPLAY"] = display;
+  env["DISPLAY"] = std::getenv("DISPLAY");
   if (const char* auth = std::getenv("XAUTHORITY")) env["XAUTHORITY"] = auth;
   env["TESSEL_BACKEND"] = "sdl";
   env["ORVEK_REPORT_READY"] = "1";
+  return env;
+}
+
+TEST(DriverSdl, SecondStartBringsTheHiddenFirstWindowForward) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  testing_support::TempDir root;
+  auto env = SdlProgramEnvironment(root);
 
   // Started by the desktop's autostart: hidden, only in the tray.
   ChildProcess first(kProgram, {"--simulate", "-autorun"}, env);
@@ -149,14 +157,9 @@ constexpr int kScrollReversed[] = {440, 675};
 constexpr int kBrightnessQuarter[] = {377, 280};
 
 TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
-  const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr) << "run under xvfb-run";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   testing_support::TempDir root;
-  auto env = app_test::IsolatedEnvironment(root.Path().string());
-  env["DISPLAY"] = display;
-  if (const char* auth = std::getenv("XAUTHORITY")) env["XAUTHORITY"] = auth;
-  env["TESSEL_BACKEND"] = "sdl";
-  env["ORVEK_REPORT_READY"] = "1";
+  auto env = SdlProgramEnvironment(root);
 
   ChildProcess program(kProgram, {"--simulate"}, env);
   ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
