@@ -16,6 +16,7 @@
 #include "app/DeviceMainDlg.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
+#include "app/ProgramControlTarget.h"
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
 #include "app/Startup.h"
@@ -228,7 +229,11 @@ int RunDriver(const std::vector<std::string>& arguments) {
   RunProgram(options.commandLine, [&](int showCommand) {
     // Devices: the simulator's bus or the HID devices, with their hot-plug events.
     std::unique_ptr<SimulatedDevices> simulated;
-    if (options.simulate) simulated = std::make_unique<SimulatedDevices>();
+    if (options.simulate) {
+      simulated = std::make_unique<SimulatedDevices>(SimulatedDevices::StateFolder(),
+                                                     options.simulateFactory ? sim::SimDeviceSet::Start::Factory
+                                                                             : sim::SimDeviceSet::Start::Saved);
+    }
     plat::HidInterfaceBroadcaster broadcaster;
     plat::HotplugMonitor hotplug(broadcaster, simulated ? simulated->MakeHotplugSource() : nullptr);
     hotplug.Start();
@@ -237,10 +242,21 @@ int RunDriver(const std::vector<std::string>& arguments) {
     plat::SingleInstance* lock = AppInstanceLock();
     if (lock != nullptr) {
       lock->SetShowHandler([uiThread] { plat::PostThreadTask(uiThread, [] { BringMainWindowForward(); }); });
+      // orvekctl's requests: applied by the main window as its clicks are.
+      // The simulated devices keep what a request gave them even if the program is killed later.
+      SimulatedDevices* devices = simulated.get();
+      std::function<void()> save;
+      if (devices != nullptr) save = [devices] { devices->Save(); };
+      lock->SetRequestHandler([uiThread, simulating = devices != nullptr, save](const std::string& payload) {
+        return AnswerControlRequest(payload, uiThread, simulating, save);
+      });
     }
     plat::PostThreadTask(uiThread, [&firstFrame] { AfterFirstFrame(firstFrame, 1000); });
     RunMainWindow(showCommand);
-    if (lock != nullptr) lock->SetShowHandler(nullptr);
+    if (lock != nullptr) {
+      lock->SetShowHandler(nullptr);
+      lock->SetRequestHandler(nullptr);
+    }
     hotplug.Stop();
   });
 

@@ -13,6 +13,9 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
       options.help = true;
     } else if (a == "--simulate") {
       options.simulate = true;
+    } else if (a == "--simulate-factory") {
+      options.simulate = true;
+      options.simulateFactory = true;
     } else if (a == "--screenshot") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
         options.error = "--screenshot needs a folder";
@@ -31,12 +34,14 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string ProgramUsage() {
-  return "Usage: orvek-driver [--simulate] [-autorun] [--screenshot FOLDER] [--help]\n"
+  return "Usage: orvek-driver [--simulate | --simulate-factory] [-autorun] [--screenshot FOLDER] [--help]\n"
          "\n"
          "Configures ORVEK gaming mice, wired or through their 2.4 GHz receiver.\n"
          "\n"
          "  --simulate           use a simulated wired mouse and a simulated receiver instead of\n"
-         "                       the plugged-in devices, so every page can be tried without hardware\n"
+         "                       the plugged-in devices, so every page can be tried without hardware;\n"
+         "                       they keep their settings between runs (shared with orvekctl --simulate)\n"
+         "  --simulate-factory   the same, with the simulated devices back in their factory state\n"
          "  -autorun             start hidden, with only the tray icon (used by the desktop's\n"
          "                       autostart entry)\n"
          "  --screenshot FOLDER  save home.png and pages.png of the main window into FOLDER and\n"
@@ -51,6 +56,8 @@ std::string ProgramUsage() {
          "                               main window is up and has painted its first frame\n"
          "\n"
          "Only one instance runs per user: a second start brings the running one forward.\n"
+         "orvekctl, beside the program, reaches every setting from the command line; while the\n"
+         "program runs it hands its requests to it.\n"
          "SIGTERM or SIGINT close the main window and end the program normally (scripts and\n"
          "tests use this to stop it).\n";
 }

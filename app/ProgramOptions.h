@@ -8,6 +8,9 @@ struct ProgramOptions {
   bool help = false;
   // Run against a simulated wired mouse and a simulated receiver instead of the HID devices.
   bool simulate = false;
+  // With simulate: the simulated devices start from their factory state instead of the state
+  // they kept from the last run.
+  bool simulateFactory = false;
   // Save pictures of the main window into this folder and end (headless backend only).
   std::string screenshotFolder;
   // Every argument except the program name, joined by spaces: the start-up rules search it

@@ -3,18 +3,18 @@
 #include "device/DeviceManager.h"
 #include "sim/SimHotplugSource.h"
 
-SimulatedDevices::SimulatedDevices()
-    : m_wired(sim::SimDevice::WiredMouse(kVendorId, kWiredProductId)),
-      m_receiver(sim::SimDevice::Receiver(kVendorId, kReceiverProductId, sim::MouseLink::Linked)) {
-  m_bus.Plug(m_wired);
-  m_bus.Plug(m_receiver);
-  DeviceManager::Instance().SetBackend(&m_bus);
+std::string SimulatedDevices::StateFolder() { return sim::SimDeviceSet::DefaultStateFolder(); }
+
+SimulatedDevices::SimulatedDevices(const std::string& stateFolder, sim::SimDeviceSet::Start start)
+    : m_set(stateFolder, start) {
+  DeviceManager::Instance().SetBackend(&m_set.Bus());
 }
 
 SimulatedDevices::~SimulatedDevices() {
   DeviceManager::Instance().SetBackend(nullptr);
+  m_set.Save();
 }
 
 std::unique_ptr<plat::HotplugEventSource> SimulatedDevices::MakeHotplugSource() {
-  return std::make_unique<sim::SimHotplugSource>(m_bus);
+  return std::make_unique<sim::SimHotplugSource>(m_set.Bus());
 }

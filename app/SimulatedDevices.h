@@ -1,23 +1,30 @@
 // The simulated hardware of --simulate: a wired mouse and a receiver with its mouse linked on
-// the simulator's HID bus, installed as the device manager's backend, with the bus's hot-plug
-// events as the program's hot-plug source.
+// the simulator's HID bus (sim::SimDeviceSet, which keeps their state between runs), installed
+// as the device manager's backend, with the bus's hot-plug events as the program's hot-plug
+// source.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/os/HotplugMonitor.h"
-#include "sim/SimDevice.h"
-#include "sim/SimHidBackend.h"
+#include "sim/SimDeviceSet.h"
 
 class SimulatedDevices {
  public:
   // The wired mouse is a Kestrel (7a3c:1101), the receiver a Merlin's (7a3c:1203).
-  static constexpr unsigned short kVendorId = 0x7a3c;
-  static constexpr unsigned short kWiredProductId = 0x1101;
-  static constexpr unsigned short kReceiverProductId = 0x1203;
+  static constexpr unsigned short kVendorId = sim::SimDeviceSet::kVendorId;
+  static constexpr unsigned short kWiredProductId = sim::SimDeviceSet::kWiredProductId;
+  static constexpr unsigned short kReceiverProductId = sim::SimDeviceSet::kReceiverProductId;
 
-  SimulatedDevices();
-  // Restores the hidapi backend.
+  // The folder where the simulated devices keep their state: "simulated/" in the per-user data
+  // folder, shared by the program and orvekctl.
+  static std::string StateFolder();
+
+  // stateFolder empty: nothing is kept between runs.
+  explicit SimulatedDevices(const std::string& stateFolder = {},
+                            sim::SimDeviceSet::Start start = sim::SimDeviceSet::Start::Saved);
+  // Saves the devices' state and restores the hidapi backend.
   ~SimulatedDevices();
   SimulatedDevices(const SimulatedDevices&) = delete;
   SimulatedDevices& operator=(const SimulatedDevices&) = delete;
@@ -25,12 +32,12 @@ class SimulatedDevices {
   // What the hot-plug monitor should listen to.
   std::unique_ptr<plat::HotplugEventSource> MakeHotplugSource();
 
-  sim::SimHidBackend& Bus() { return m_bus; }
-  const std::shared_ptr<sim::SimDevice>& WiredMouse() const { return m_wired; }
-  const std::shared_ptr<sim::SimDevice>& Receiver() const { return m_receiver; }
+  sim::SimHidBackend& Bus() { return m_set.Bus(); }
+  const std::shared_ptr<sim::SimDevice>& WiredMouse() const { return m_set.WiredMouse(); }
+  const std::shared_ptr<sim::SimDevice>& Receiver() const { return m_set.Receiver(); }
+  // Writes the devices' state now (after a change made for orvekctl).
+  bool Save() const { return m_set.Save(); }
 
  private:
-  sim::SimHidBackend m_bus;
-  std::shared_ptr<sim::SimDevice> m_wired;
-  std::shared_ptr<sim::SimDevice> m_receiver;
+  sim::SimDeviceSet m_set;
 };

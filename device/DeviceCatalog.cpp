@@ -146,7 +146,10 @@ void DeviceCatalog::LoadCatalog() {
 }
 
 void DeviceCatalog::LoadModelLayout() {
-  int type = plat::ReadAppRegInt(L"DeviceType");
+  LoadModelLayout(plat::ReadAppRegInt(L"DeviceType"));
+}
+
+void DeviceCatalog::LoadModelLayout(int type) {
   if (type < 1) type = kDefaultType;
   const std::wstring basePath = FirmwareBasePathOf(type);
   std::wstring attr;

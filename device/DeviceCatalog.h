@@ -42,6 +42,8 @@ class DeviceCatalog {
   // firmware location, settings database, then picture, lighting page and callouts from its
   // layout file.  A missing layout file leaves the picture and callouts as they were.
   void LoadModelLayout();
+  // The same for a model chosen by the caller (orvekctl's --model); the registry is not read.
+  void LoadModelLayout(int devType);
   // Empties the lists (the main window is going away).
   void Clear();
 

@@ -208,6 +208,13 @@ bool DeviceManager::CollectOpenDevices(std::vector<OpenDeviceInfo>& list) const 
   return true;
 }
 
+std::vector<OpenDeviceInfo> DeviceManager::AllOpenDevices() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  std::vector<OpenDeviceInfo> list;
+  for (const auto& record : m_open) list.push_back(static_cast<const OpenDeviceInfo&>(*record));
+  return list;
+}
+
 // ---- selection ----
 
 int DeviceManager::GetSelectedType() const {
@@ -383,6 +390,8 @@ void DeviceManager::QueryDeviceInfo(OpenDevice& record) {
     if (!answered && record.device) plat::Sleep(kInfoAttemptPauseMs);
   }
   std::lock_guard<std::mutex> guard(m_lock);
+  record.fw_patch = reply[9];
+  record.fw_major_minor = reply[10];
   if (reply[9] != 0 || reply[10] != 0) {
     record.battery = reply[13];
     record.charging = reply[14];

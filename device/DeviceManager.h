@@ -49,6 +49,10 @@ struct OpenDeviceInfo {
   int link_state = kLinkNone;
   int charging = 0;
   int battery = 0;
+  // The firmware version bytes of the info query's status reply: byte 10 (first and second
+  // part as two hexadecimal digits) and byte 9 (third part); 0 when it did not answer.
+  int fw_major_minor = 0;
+  int fw_patch = 0;
   bool connected = true;  // false once a read or write found the device gone
 };
 
@@ -112,6 +116,8 @@ class DeviceManager : public SupportedDeviceRegistry {
   // False when nothing is open; else copies of all open devices (selected type 0) or of those of
   // the selected type.
   bool CollectOpenDevices(std::vector<OpenDeviceInfo>& list) const;
+  // Copies of every open device, whatever model is selected (orvekctl's list).
+  std::vector<OpenDeviceInfo> AllOpenDevices() const;
 
   int GetSelectedType() const;
   void SetSelectedType(int dev_type);

@@ -9,6 +9,7 @@
 #include "platform/os/Language.h"
 #include "store/ConfigDefaults.h"
 #include "store/DpiStages.h"
+#include "store/PerformanceValues.h"
 #include "store/SettingsStore.h"
 #include "tessel/controls/CCheckButton.h"
 #include "tessel/controls/CSwitchButton.h"
@@ -27,13 +28,8 @@ const PerformancePage::RateItem PerformancePage::kRateItems[4] = {
 
 namespace {
 
-constexpr int kMinDebounce = 1;
-constexpr int kMaxDebounce = 50;
 constexpr int kDefaultRateSelection = 2;
-constexpr int kLargeModelTypes = 201;  // from here on a restore brings 1000 Hz back
-constexpr int kRestoredRateLow = 2;
-constexpr int kRestoredRateHigh = 3;
-constexpr int kSensorChecks = 3;
+constexpr int kSensorChecks = perf_value::kSensorBits;
 
 // A text that is not a number counts as 0.
 int ParseNumber(const std::wstring& text) {
@@ -274,7 +270,7 @@ void PerformancePage::OnReportRate() {
 
 void PerformancePage::OnRateRestore() {
   if (m_host.AskMessageBox(perf_text::kRateRestore, perf_text::kRateRestoreAsk, 4) != 1) return;
-  const int rate = m_host.GetDeviceType() < kLargeModelTypes ? kRestoredRateLow : kRestoredRateHigh;
+  const int rate = perf_value::RestoredReportRateIndex(m_host.GetDeviceType());
   if (auto* rates = dynamic_cast<Tessel::ReporteCtrl*>(m_host.Control(kReportRate))) rates->SetSelectItemValue(rate);
   StoreAndSend(config_key::kReportRate, rate, DeviceTask::WriteReportRate);
 }
@@ -294,7 +290,7 @@ void PerformancePage::OnDebounce(unsigned code) {
   auto* edit = dynamic_cast<Tessel::NumberEdit*>(m_host.Control(kDebounce));
   if (edit == nullptr) return;
   const std::wstring text = edit->GetEditText();
-  const int value = std::clamp(ParseNumber(text), kMinDebounce, kMaxDebounce);
+  const int value = perf_value::ClampDebounce(ParseNumber(text));
   if (std::to_wstring(value) != text) edit->SetEditText(std::to_wstring(value).c_str());
   // Sent at once as well: stored only, the next read of the mouse would put its old value back.
   StoreAndSend(config_key::kDebounce, value, DeviceTask::WriteDebounce);

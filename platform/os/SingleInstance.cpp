@@ -21,6 +21,10 @@ namespace {
 
 constexpr char kRequest[] = "show\n";
 constexpr char kReply[] = "ok\n";
+// A command-line request: this line, then the payload up to the end of the stream.
+constexpr char kCtlRequest[] = "ctl\n";
+constexpr std::size_t kCtlPayloadLimit = 1 << 20;
+constexpr int kCtlReadTimeoutMs = 2000;
 
 // A path that starts with '@' names a socket in the abstract namespace (no file).
 bool FillAddress(const std::string& path, sockaddr_un& address, socklen_t& length) {
@@ -119,7 +123,9 @@ void SingleInstance::Listen() {
     if (client < 0) continue;
     char buffer[16] = {};
     ssize_t n = WaitReadable(client, 1000) ? ::read(client, buffer, sizeof buffer - 1) : 0;
-    if (n > 0 && std::strncmp(buffer, kRequest, sizeof kRequest - 1) == 0) {
+    if (n > 0 && std::strncmp(buffer, kCtlRequest, sizeof kCtlRequest - 1) == 0) {
+      AnswerRequest(client, std::string(buffer + sizeof kCtlRequest - 1, buffer + n));
+    } else if (n > 0 && std::strncmp(buffer, kRequest, sizeof kRequest - 1) == 0) {
       std::function<void()> handler;
       {
         std::lock_guard<std::mutex> guard(m_handlerLock);
@@ -131,6 +137,84 @@ void SingleInstance::Listen() {
     }
     ::close(client);
   }
+}
+
+void SingleInstance::AnswerRequest(int client, std::string payload) {
+  char chunk[4096];
+  for (;;) {
+    if (payload.size() > kCtlPayloadLimit || !WaitReadable(client, kCtlReadTimeoutMs)) return;
+    const ssize_t n = ::read(client, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return;
+    if (n == 0) break;
+    payload.append(chunk, static_cast<std::size_t>(n));
+  }
+  std::function<std::string(const std::string&)> handler;
+  {
+    std::lock_guard<std::mutex> guard(m_handlerLock);
+    handler = m_requestHandler;
+  }
+  const std::string answer = handler ? handler(payload) : std::string();
+  std::size_t sent = 0;
+  while (sent < answer.size()) {
+    const ssize_t w = ::send(client, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    sent += static_cast<std::size_t>(w);
+  }
+}
+
+void SingleInstance::SetRequestHandler(std::function<std::string(const std::string&)> handler) {
+  std::lock_guard<std::mutex> guard(m_handlerLock);
+  m_requestHandler = std::move(handler);
+}
+
+bool SingleInstance::IsHeldElsewhere() const {
+  if (m_lockFd >= 0) return false;
+  const int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  int r;
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  const bool held = r != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // releases the lock if it was taken here
+  return held;
+}
+
+std::optional<std::string> SingleInstance::SendRequest(const std::string& payload, int timeoutMs) const {
+  sockaddr_un address{};
+  socklen_t length = 0;
+  if (!FillAddress(m_socketPath, address, length)) return std::nullopt;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> answer;
+  const std::string request = kCtlRequest + payload;
+  std::size_t sent = 0;
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), length) == 0) {
+    while (sent < request.size()) {
+      const ssize_t w = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      sent += static_cast<std::size_t>(w);
+    }
+  }
+  if (sent == request.size() && ::shutdown(fd, SHUT_WR) == 0) {
+    std::string text;
+    char chunk[4096];
+    for (;;) {
+      if (!WaitReadable(fd, timeoutMs)) break;
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) break;
+      if (n == 0) {
+        answer = std::move(text);
+        break;
+      }
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return answer;
 }
 
 void SingleInstance::SetShowHandler(std::function<void()> handler) {

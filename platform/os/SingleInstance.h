@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -28,6 +29,16 @@ class SingleInstance {
   // Retries for about a second (through the clock seam) while the holder is still starting.
   bool RequestShow() const;
 
+  // Whether another process holds the lock now (the program runs), without taking it.
+  bool IsHeldElsewhere() const;
+
+  // A request of the command line (orvekctl) to the instance that holds the lock: the payload
+  // goes over, the handler's answer comes back.  None when no instance answered in time.
+  std::optional<std::string> SendRequest(const std::string& payload, int timeoutMs) const;
+  // Called on the listener thread for every request; its result is the answer.  Without a
+  // handler a request is answered with an empty text.
+  void SetRequestHandler(std::function<std::string(const std::string&)> handler);
+
   // Called on the listener thread for every show request.  A request that arrives before a
   // handler is installed is kept and handed to the handler when it is installed.
   void SetShowHandler(std::function<void()> handler);
@@ -37,6 +48,8 @@ class SingleInstance {
 
  private:
   void Listen();
+  // Reads the rest of a command-line request from the client and sends the handler's answer.
+  void AnswerRequest(int client, std::string payload);
 
   std::string m_lockPath;
   std::string m_socketPath;
@@ -46,6 +59,7 @@ class SingleInstance {
   std::thread m_listener;
   std::mutex m_handlerLock;
   std::function<void()> m_handler;
+  std::function<std::string(const std::string&)> m_requestHandler;
   bool m_pendingShow = false;
 };
 

@@ -30,6 +30,30 @@ TEST(SingleInstance, SecondInstanceAsksTheFirstToShow) {
   EXPECT_EQ(shown.load(), 2);  // the reply comes after the handler ran
 }
 
+TEST(SingleInstance, CommandLineRequestsAreAnsweredByTheHolder) {
+  TempDir dir;
+  plat::SingleInstance client(L"app", dir.Folder());
+  EXPECT_FALSE(client.IsHeldElsewhere());  // nobody runs
+  EXPECT_FALSE(client.SendRequest("anything", 100).has_value());
+
+  plat::SingleInstance first(L"app", dir.Folder());
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_TRUE(client.IsHeldElsewhere());
+  EXPECT_FALSE(first.IsHeldElsewhere());
+  EXPECT_EQ(client.SendRequest("x", 2000), std::string());  // no handler yet: an empty answer
+  // A payload larger than one read, and the show requests still work beside it.
+  const std::string payload(100000, 'p');
+  first.SetRequestHandler([](const std::string& text) { return "got " + std::to_string(text.size()); });
+  EXPECT_EQ(client.SendRequest(payload, 2000), "got 100000");
+  std::atomic<int> shown{0};
+  first.SetShowHandler([&] { ++shown; });
+  EXPECT_TRUE(client.RequestShow());
+  EXPECT_EQ(shown.load(), 1);
+  // Checking does not take the lock: the holder keeps it.
+  EXPECT_TRUE(client.IsHeldElsewhere());
+  EXPECT_FALSE(plat::SingleInstance(L"app", dir.Folder()).Acquire());
+}
+
 TEST(SingleInstance, RequestBeforeTheHandlerIsKeptForIt) {
   TempDir dir;
   plat::SingleInstance first(L"app", dir.Folder());
