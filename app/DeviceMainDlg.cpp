@@ -1,5 +1,6 @@
 #include "app/DeviceMainDlg.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "app/pages/LightingPage.h"
 #include "app/pages/PerformancePage.h"
 #include "app/pages/PerformancePageIds.h"
+#include "app/UserNotices.h"
 #include "app/WaitDlg.h"
 #include "device/DeviceManager.h"
 #include "exchange/MacroFile.h"
@@ -21,6 +23,7 @@
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
 #include "platform/os/Shell.h"
+#include "platform/os/TextConvert.h"
 #include "platform/window/DeviceNotification.h"
 #include "platform/window/Focus.h"
 #include "platform/window/Icon.h"
@@ -686,11 +689,34 @@ void DeviceMainDlg::ShowHomeWaiting() {
   ShowControl(Control(kWaitingText), true);
   ShowControl(Control(kDeviceList), false);
   m_connected = false;
+  ShowHomeNotice();
+}
+
+// "Waiting for a device…" unless something else keeps the mouse away: an unreadable catalog,
+// or mice this user may not open.
+void DeviceMainDlg::ShowHomeNotice() {
+  auto* waiting = dynamic_cast<MControlFont*>(Control(kWaitingText));
+  if (waiting == nullptr) return;
+  const std::wstring notice = HomePageNotice(m_catalog_read, InaccessibleDevices(), ProgramFolder());
+  waiting->SetTitle(notice.empty() ? plat::LanText(frame_text::kWaiting).c_str() : notice.c_str());
+}
+
+std::wstring DeviceMainDlg::ProgramFolder() const {
+  return m_parts.programFolder.empty() ? plat::GetAppFolder() : plat::WithTrailingSeparator(m_parts.programFolder);
+}
+
+std::wstring DeviceMainDlg::HomeWaitingText() const {
+  auto* waiting = dynamic_cast<MControlFont*>(Control(kWaitingText));
+  return waiting != nullptr ? waiting->GetTitle() : std::wstring();
 }
 
 void DeviceMainDlg::SetInaccessibleDevices(const std::vector<std::string>& nodes) {
-  std::lock_guard<std::mutex> hold(m_ui_lock);
-  m_inaccessible = nodes;
+  {
+    std::lock_guard<std::mutex> hold(m_ui_lock);
+    if (m_inaccessible == nodes) return;
+    m_inaccessible = nodes;
+  }
+  RunOnUiThread([this] { ShowHomeNotice(); });
 }
 
 std::vector<std::string> DeviceMainDlg::InaccessibleDevices() const {
@@ -796,6 +822,11 @@ void DeviceMainDlg::SetVersionLabel(const std::wstring& text) {
 void DeviceMainDlg::DisableInputMethod() {}
 
 void DeviceMainDlg::CatalogLoaded() {
+  m_catalog_read = !m_catalog.Models().empty();
+  if (!m_catalog_read) {
+    std::fprintf(stderr, "orvek-driver: the device catalog %sconfig.xml could not be read; no mouse can be recognised.\n",
+                 plat::ToUtf8(ProgramFolder()).c_str());
+  }
   if (GetSafeHwnd() != nullptr) DeviceManager::RegisterForDeviceNotifications(GetSafeHwnd());
   m_link.SetDeviceState();
 }
@@ -841,6 +872,18 @@ std::wstring DeviceMainDlg::SettingsFolder() const {
                                                                     : m_parts.settingsFolder);
 }
 
+// The settings file is left as it is; the user learns which file and what to do, once per file.
+void DeviceMainDlg::TellSettingsFileProblem(bool readOnly) {
+  const std::wstring path = plat::FromUtf8(m_store.DatabaseFile());
+  if (path == m_told_settings_file) return;
+  m_told_settings_file = path;
+  std::fprintf(stderr, "orvek-driver: the settings file %s %s; settings changed now are not kept.\n",
+               plat::ToUtf8(path).c_str(), readOnly ? "cannot be written" : "could not be opened");
+  if (m_hooks.messageBox) {
+    m_hooks.messageBox(GetSafeHwnd(), plat::LanText(frame_text::kNoDeviceTitle), SettingsFileNotice(path, readOnly), 0);
+  }
+}
+
 void DeviceMainDlg::SwitchModelDatabase(const std::wstring& deviceAttr) {
   if (deviceAttr.empty()) {
     m_store.CloseDatabase();
@@ -848,7 +891,11 @@ void DeviceMainDlg::SwitchModelDatabase(const std::wstring& deviceAttr) {
   }
   const std::wstring folder = SettingsFolder();
   plat::CreateFolderTree(folder + L"db/");
-  if (!m_store.SwitchModel(folder, deviceAttr)) return;
+  if (!m_store.SwitchModel(folder, deviceAttr)) {
+    TellSettingsFileProblem(false);
+    return;
+  }
+  if (m_store.IsReadOnly()) TellSettingsFileProblem(true);
   const int active = m_store.SetUpProfiles();
   if (active > 0) m_profile_id = active;
 }

@@ -126,6 +126,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::wstring FirmwareUpdateLocation() const { return m_firmware_location; }
   std::wstring FirmwareBasePath() const { return m_firmware_base_path; }
   std::wstring ProfileButtonTitle() const { return m_profile_name; }
+  // What the home page says while no mouse is connected.
+  std::wstring HomeWaitingText() const;
   std::wstring OfferedMouseFirmware() const { return m_offered_mouse_firmware; }
   std::wstring OfferedReceiverFirmware() const { return m_offered_receiver_firmware; }
 
@@ -231,6 +233,9 @@ class DeviceMainDlg : public Tessel::MDialog,
   void DrainUiWork();
   void ShowConfigurationPages();
   void ShowHomeWaiting();
+  void ShowHomeNotice();
+  std::wstring ProgramFolder() const;
+  void TellSettingsFileProblem(bool readOnly);
   void SetProfileButtonTitle(const std::wstring& name);
   ProfileFile::Model CurrentFileModel() const;
   std::wstring SettingsFolder() const;
@@ -271,6 +276,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::vector<Callout> m_callouts;
   int m_selected_callout = -1;
   std::vector<std::string> m_inaccessible;
+  bool m_catalog_read = true;            // config.xml listed models (UI thread)
+  std::wstring m_told_settings_file;     // the settings file the user was told about last
   std::wstring m_mouse_picture;
   std::wstring m_firmware_base_path;
   std::wstring m_profile_name;

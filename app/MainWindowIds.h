@@ -79,5 +79,10 @@ inline constexpr int kNoNewerFirmware = 580;
 inline constexpr int kNoDeviceTitle = 576;
 inline constexpr int kPairingTitle = 700;
 inline constexpr int kPairingAsk = 723;
+// What the user is told when something the program needs is broken or out of reach.
+inline constexpr int kStoreUnreadable = 990;
+inline constexpr int kStoreReadOnly = 991;
+inline constexpr int kCatalogUnreadable = 992;
+inline constexpr int kDeviceNoAccess = 993;
 
 }  // namespace frame_text

@@ -22,6 +22,8 @@
 #include "app/Startup.h"
 #include "platform/os/HotplugBroadcaster.h"
 #include "platform/os/HotplugMonitor.h"
+#include "platform/os/Shell.h"
+#include "platform/os/Trace.h"
 #include "platform/window/Backend.h"
 #include "platform/window/Focus.h"
 #include "platform/window/HeadlessBackend.h"
@@ -189,8 +191,10 @@ int RunDriver(const std::vector<std::string>& arguments) {
     return 0;
   }
 
+  if (options.verbose) plat::SetTraceEnabled(true);
+
   // Pictures are taken from windows in memory.
-  if (!options.screenshotFolder.empty()) setenv("TESSEL_BACKEND", "headless", 1);
+  if (!options.screenshotFolder.empty()) plat::SetProgramVariable("TESSEL_BACKEND", "headless", true);
 
   // Before any thread starts, so that every thread leaves the signals to the watcher.
   QuitOnSignal quitOnSignal(plat::GetCurrentThreadId());
@@ -209,7 +213,7 @@ int RunDriver(const std::vector<std::string>& arguments) {
   // The windows are drawn in software (Cairo) and handed to SDL as surfaces; presenting them
   // through OpenGL would only load a GL driver (under a virtual X server Mesa's llvmpipe, about
   // 100 MB resident and a quarter second).  The user's own setting wins.
-  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+  plat::SetProgramVariable("SDL_FRAMEBUFFER_ACCELERATION", "0", false);
 
   // SDL would fall back to drivers without a desktop (the console's DRM); the program's windows
   // belong on an X11 or Wayland display.
@@ -226,7 +230,7 @@ int RunDriver(const std::vector<std::string>& arguments) {
   firstFrame.reportReady = EnvironmentSet("ORVEK_REPORT_READY");
   firstFrame.screenshotFolder = options.screenshotFolder;
 
-  RunProgram(options.commandLine, [&](int showCommand) {
+  const int run = RunProgram(options.commandLine, [&](int showCommand) {
     // Devices: the simulator's bus or the HID devices, with their hot-plug events.
     std::unique_ptr<SimulatedDevices> simulated;
     if (options.simulate) {
@@ -261,6 +265,7 @@ int RunDriver(const std::vector<std::string>& arguments) {
   });
 
   plat::ShutdownWindowBackend();
+  if (run < 0) return 1;  // could not start; the reason has been shown
   if (!options.screenshotFolder.empty() && !firstFrame.saved) {
     if (!firstFrame.failed) std::fputs("orvek-driver: the main window ended before its pictures were taken.\n", stderr);
     return 1;

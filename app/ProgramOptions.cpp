@@ -16,6 +16,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
     } else if (a == "--simulate-factory") {
       options.simulate = true;
       options.simulateFactory = true;
+    } else if (a == "--verbose") {
+      options.verbose = true;
     } else if (a == "--screenshot") {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
         options.error = "--screenshot needs a folder";
@@ -34,7 +36,7 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string ProgramUsage() {
-  return "Usage: orvek-driver [--simulate | --simulate-factory] [-autorun] [--screenshot FOLDER] [--help]\n"
+  return "Usage: orvek-driver [--simulate | --simulate-factory] [--verbose] [-autorun] [--screenshot FOLDER] [--help]\n"
          "\n"
          "Configures ORVEK gaming mice, wired or through their 2.4 GHz receiver.\n"
          "\n"
@@ -42,6 +44,9 @@ std::string ProgramUsage() {
          "                       the plugged-in devices, so every page can be tried without hardware;\n"
          "                       they keep their settings between runs (shared with orvekctl --simulate)\n"
          "  --simulate-factory   the same, with the simulated devices back in their factory state\n"
+         "  --verbose            trace to standard error every report sent to and read from the\n"
+         "                       devices (in hex), open failures, retries, store and catalog\n"
+         "                       failures (the same as ORVEK_DEBUG=1)\n"
          "  -autorun             start hidden, with only the tray icon (used by the desktop's\n"
          "                       autostart entry)\n"
          "  --screenshot FOLDER  save home.png and pages.png of the main window into FOLDER and\n"
@@ -52,6 +57,7 @@ std::string ProgramUsage() {
          "Environment:\n"
          "  TESSEL_BACKEND=sdl|headless  where windows go: SDL2 on the X11 or Wayland display\n"
          "                               (the default), or in memory only (tests, screenshots)\n"
+         "  ORVEK_DEBUG=1                the diagnostic trace of --verbose\n"
          "  ORVEK_REPORT_READY=1         a test aid: print \"ready\" on standard output once the\n"
          "                               main window is up and has painted its first frame\n"
          "\n"

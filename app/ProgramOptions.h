@@ -11,6 +11,8 @@ struct ProgramOptions {
   // With simulate: the simulated devices start from their factory state instead of the state
   // they kept from the last run.
   bool simulateFactory = false;
+  // --verbose: the diagnostic trace on stderr, as ORVEK_DEBUG=1 turns it on.
+  bool verbose = false;
   // Save pictures of the main window into this folder and end (headless backend only).
   std::string screenshotFolder;
   // Every argument except the program name, joined by spaces: the start-up rules search it

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include <cstring>
 #include <memory>
 
 #include "platform/os/AppRegistry.h"
@@ -66,19 +67,58 @@ bool IsAutorunCommandLine(const std::wstring& commandLine) {
 
 bool EnableDebugPrivilege() { return false; }
 
+InstanceClaim ClaimInstance(const std::wstring& name, const std::vector<std::wstring>& folders,
+                            std::unique_ptr<plat::SingleInstance>& owner, std::string& why) {
+  why.clear();
+  for (const std::wstring& folder : folders) {
+    auto instance = std::make_unique<plat::SingleInstance>(name, folder);
+    if (instance->Acquire()) {
+      owner = std::move(instance);
+      return InstanceClaim::First;
+    }
+    if (instance->HeldElsewhere()) {
+      // Only an instance that answers is one: a holder that does not answer is stuck or is
+      // something else, and a second copy beside it would fight it for the mouse.
+      if (instance->RequestShow()) return InstanceClaim::Running;
+      why = "another process holds the lock " + instance->LockPath() +
+            " but does not answer on " + instance->SocketPath() +
+            ". End that process (or wait until it has started) and start again.";
+      return InstanceClaim::Failed;
+    }
+    // This folder cannot hold the lock (not writable, a folder or a FIFO in the lock's place):
+    // try the next one.
+    if (!why.empty()) why += "; ";
+    why += instance->LockPath() + ": " + std::strerror(instance->LockError());
+  }
+  why = "cannot start because no folder can hold its instance lock (" + why +
+        "). Make one of these folders writable for you, or remove what is in the lock file's place.";
+  return InstanceClaim::Failed;
+}
+
 int RunProgram(const std::wstring& commandLine, const MainWindowStep& runMainWindow) {
   // 1. DPI rule.
   plat::ScreenInfo screen = plat::QueryScreen();
   if (NeedsDpiAwareness(screen.width, screen.height, GetMonitorScale(screen))) plat::SetProcessDPIAware();
 
   // 2. One instance: a later start brings the running one forward and ends.
+  std::string why;
   const std::wstring name = Tessel::Manager::GetDeviceName();
-  auto instance = std::make_unique<plat::SingleInstance>(name, plat::GetRuntimeFolder());
-  if (!instance->Acquire()) {
-    instance->RequestShow();
-    return 0;
+  // Without a home of the user's own the settings would have no safe place.
+  if (plat::GetHomeFolder().empty()) {
+    plat::ShowPlainMessageBox(L"cannot start: HOME is not set, the user database names no home and no private "
+                              L"folder of this user could be made under /tmp. Set HOME and start again.",
+                              name);
+    return -1;
   }
-  g_instance = std::move(instance);
+  std::vector<std::wstring> lockFolders = {plat::GetRuntimeFolder()};
+  if (lockFolders[0] != plat::GetLocalDataFolder()) lockFolders.push_back(plat::GetLocalDataFolder());
+  switch (ClaimInstance(name, lockFolders, g_instance, why)) {
+    case InstanceClaim::First: break;
+    case InstanceClaim::Running: return 0;
+    case InstanceClaim::Failed:
+      plat::ShowPlainMessageBox(plat::FromUtf8(why), name);
+      return -1;
+  }
 
   EnableDebugPrivilege();
   Tessel::Manager::InitGdiplus();

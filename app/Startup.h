@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os/Registry.h"
 #include "platform/os/SingleInstance.h"
@@ -13,9 +15,17 @@
 // returns when the window has been destroyed.
 using MainWindowStep = std::function<void(int showCommand)>;
 
-// The whole start-up sequence.  Returns 1 after a normal run and 0 when another instance was
-// running (that instance was asked to show its main window).
+// The whole start-up sequence.  Returns 1 after a normal run, 0 when another instance was
+// running (that instance was asked to show its main window) and -1 when the program could not
+// start (it said why on stderr and in a message box).
 int RunProgram(const std::wstring& commandLine, const MainWindowStep& runMainWindow);
+
+// Takes the single-instance lock in the first of the folders that can hold it.  First: owner
+// holds it.  Running: a live instance answered and was asked to show itself.  Failed: why says
+// (in English, with the paths) why the program cannot start.
+enum class InstanceClaim { First, Running, Failed };
+InstanceClaim ClaimInstance(const std::wstring& name, const std::vector<std::wstring>& folders,
+                            std::unique_ptr<plat::SingleInstance>& owner, std::string& why);
 
 // The lock of the running instance, for the main window to install its show handler; null
 // before RunProgram took it.

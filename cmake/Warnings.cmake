@@ -7,3 +7,8 @@ target_compile_options(orvek_warnings INTERFACE
 if(ORVEK_WERROR)
   target_compile_options(orvek_warnings INTERFACE -Werror)
 endif()
+# Clang checks the lock annotations (platform/ThreadAnnotations.h) on every build it makes; CI
+# builds the annotated libraries with Clang and treats a finding as an error.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  target_compile_options(orvek_warnings INTERFACE -Wthread-safety)
+endif()

@@ -11,6 +11,7 @@
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
 #include "platform/os/TextConvert.h"
+#include "platform/os/Trace.h"
 
 namespace {
 
@@ -141,6 +142,9 @@ void DeviceCatalog::LoadCatalog() {
     }
     if (m_out.view) m_out.view->DisableInputMethod();
     LoadModelLayout();
+  } else {
+    ORVEK_TRACE("catalog: cannot read %sconfig.xml (%s)", plat::ToUtf8(m_programFolder).c_str(),
+                plat::ToUtf8(xml.GetResult()).c_str());
   }
   if (m_out.view) m_out.view->CatalogLoaded();
 }
@@ -175,6 +179,8 @@ void DeviceCatalog::LoadModelLayout(int type) {
   XmlDocument xml;
   if (!xml.Load(plat::FormatW(L"%sdevice/%s.xml", m_programFolder.c_str(), attr.c_str())) || !xml.FindElem(L"mouse") ||
       !xml.IntoElem()) {
+    ORVEK_TRACE("catalog: cannot read the layout device/%s.xml (%s)", plat::ToUtf8(attr).c_str(),
+                plat::ToUtf8(xml.GetResult()).c_str());
     return;
   }
   // Each child is searched after the previous one, so they come in this order.

@@ -58,7 +58,7 @@ void DeviceLink::SelectDeviceType(int devType) {
 // instead of after the rest of the pause.
 void DeviceLink::QueueDeviceTask(DeviceTask code) {
   {
-    std::lock_guard<std::mutex> guard(m_queue_lock);
+    plat::MutexLock guard(m_queue_lock);
     m_task_queue.push_back(code);
   }
   Wake();
@@ -66,7 +66,7 @@ void DeviceLink::QueueDeviceTask(DeviceTask code) {
 
 bool DeviceLink::QueueDeviceTaskIfIdle(DeviceTask code) {
   {
-    std::lock_guard<std::mutex> guard(m_queue_lock);
+    plat::MutexLock guard(m_queue_lock);
     if (!m_task_queue.empty()) return false;
     m_task_queue.push_back(code);
   }
@@ -75,12 +75,12 @@ bool DeviceLink::QueueDeviceTaskIfIdle(DeviceTask code) {
 }
 
 bool DeviceLink::IsTaskQueueEmpty() const {
-  std::lock_guard<std::mutex> guard(m_queue_lock);
+  plat::MutexLock guard(m_queue_lock);
   return m_task_queue.empty();
 }
 
 std::vector<DeviceTask> DeviceLink::QueuedTasks() const {
-  std::lock_guard<std::mutex> guard(m_queue_lock);
+  plat::MutexLock guard(m_queue_lock);
   return {m_task_queue.begin(), m_task_queue.end()};
 }
 
@@ -89,7 +89,7 @@ std::vector<DeviceTask> DeviceLink::QueuedTasks() const {
 void DeviceLink::WorkerTurn() {
   if (m_pairing_open.load()) {
     // The pairing dialog's worker owns the devices: what is queued now is dropped, not delayed.
-    std::lock_guard<std::mutex> guard(m_queue_lock);
+    plat::MutexLock guard(m_queue_lock);
     if (!m_task_queue.empty()) m_task_queue.pop_front();
     return;
   }
@@ -98,7 +98,7 @@ void DeviceLink::WorkerTurn() {
   DeviceTask code = DeviceTask::InitialRead;
   bool haveTask = false;
   {
-    std::lock_guard<std::mutex> guard(m_queue_lock);
+    plat::MutexLock guard(m_queue_lock);
     if (!m_task_queue.empty()) {
       code = m_task_queue.front();
       haveTask = true;
@@ -109,7 +109,7 @@ void DeviceLink::WorkerTurn() {
     // The code stays queued while its body runs: "only onto an empty queue" requests see the
     // worker busy.  Only the worker removes codes, so the front is still this one.
     if (runner != nullptr && TaskAllowed(code)) runner->RunDeviceTask(code);
-    std::lock_guard<std::mutex> guard(m_queue_lock);
+    plat::MutexLock guard(m_queue_lock);
     if (!m_task_queue.empty()) m_task_queue.pop_front();
   }
 

@@ -19,6 +19,7 @@
 #include "device/DeviceManager.h"
 #include "device/DeviceTaskRunner.h"
 #include "device/DeviceView.h"
+#include "platform/ThreadAnnotations.h"
 
 class DeviceLink : public CThreadBasic {
  public:
@@ -110,8 +111,8 @@ class DeviceLink : public CThreadBasic {
   std::atomic<bool> m_busy{false};
   std::atomic<bool> m_pairing_open{false};
 
-  mutable std::mutex m_queue_lock;
-  std::list<DeviceTask> m_task_queue;
+  mutable plat::Mutex m_queue_lock;
+  std::list<DeviceTask> m_task_queue ORVEK_GUARDED_BY(m_queue_lock);
 
   std::mutex m_refresh_lock;  // a refresh from the UI thread and one from the worker never mix
 };

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "device/HidApiBackend.h"
+#include "device/TracedHidDevice.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Trace.h"
 
 namespace {
 
@@ -62,13 +64,13 @@ DeviceManager::~DeviceManager() {
 void DeviceManager::SetBackend(HidBackend* backend) {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   CloseAll();
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_backend = backend;
   m_inaccessible.clear();
 }
 
 HidBackend& DeviceManager::Backend() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   if (m_backend != nullptr) return *m_backend;
   if (!m_hidapi) m_hidapi = std::make_unique<HidApiBackend>();
   return *m_hidapi;
@@ -77,23 +79,23 @@ HidBackend& DeviceManager::Backend() {
 // ---- supported identities ----
 
 void DeviceManager::AddSupportedDevice(int vid, int pid, const std::wstring& text, int dev_type, int dev_mode) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_supported.push_back(SupportedDevice{vid, pid, text, dev_type, dev_mode});
 }
 
 void DeviceManager::ClearSupportedDevices() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_supported.clear();
 }
 
 bool DeviceManager::IsSupported(int vid, int pid) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   return std::any_of(m_supported.begin(), m_supported.end(),
                      [&](const SupportedDevice& s) { return s.vid == vid && s.pid == pid; });
 }
 
 int DeviceManager::SupportedDevType(int vid, int pid) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   for (const SupportedDevice& s : m_supported) {
     if (s.vid == vid && s.pid == pid) return s.dev_type;
   }
@@ -101,7 +103,7 @@ int DeviceManager::SupportedDevType(int vid, int pid) const {
 }
 
 int DeviceManager::SupportedDevMode(int vid, int pid) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   for (const SupportedDevice& s : m_supported) {
     if (s.vid == vid && s.pid == pid) return s.dev_mode;
   }
@@ -109,7 +111,7 @@ int DeviceManager::SupportedDevMode(int vid, int pid) const {
 }
 
 std::vector<SupportedDevice> DeviceManager::SupportedDevices() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   return m_supported;
 }
 
@@ -129,16 +131,20 @@ void DeviceManager::EnumerateDevice() {
     if (!IsCommandCollection(entry)) continue;
     if (!tried.insert(entry.path).second) continue;
     {
-      std::lock_guard<std::mutex> guard(m_lock);
+      plat::MutexLock guard(m_lock);
       bool open =
           std::any_of(m_open.begin(), m_open.end(), [&](const auto& r) { return r->device && r->path == entry.path; });
       if (open) continue;
     }
 
     HidOpenStatus status = HidOpenStatus::Failed;
-    std::unique_ptr<HidDevice> device = backend.OpenPath(entry.path, &status);
+    std::unique_ptr<HidDevice> device = TracedHidDevice::WrapIfTracing(backend.OpenPath(entry.path, &status), entry.path);
     if (!device) {
       if (status == HidOpenStatus::PermissionDenied) inaccessible.push_back(entry.path);
+      ORVEK_TRACE("cannot open %s (%04x:%04x): %s", entry.path.c_str(), entry.vendor_id, entry.product_id,
+                  status == HidOpenStatus::PermissionDenied ? "permission denied"
+                  : status == HidOpenStatus::NotFound     ? "no such device"
+                                                           : "open failed");
       continue;
     }
     auto record = std::make_unique<OpenDevice>();
@@ -152,12 +158,12 @@ void DeviceManager::EnumerateDevice() {
     record->device = std::move(device);
     QueryDeviceInfo(*record);
 
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     record->index = static_cast<int>(m_open.size());
     m_open.push_back(std::move(record));
   }
 
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_inaccessible = std::move(inaccessible);
   // Commands and polls may go out from now on; the pairing worker relies on that as much as
   // the device refresh.
@@ -168,7 +174,7 @@ void DeviceManager::CloseAll() {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   std::vector<std::unique_ptr<OpenDevice>> closing;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     m_opened = false;
     m_channel = nullptr;
     closing.swap(m_open);
@@ -177,27 +183,27 @@ void DeviceManager::CloseAll() {
 }
 
 bool DeviceManager::IsOpened() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   return m_opened;
 }
 
 void DeviceManager::SetOpened(bool opened) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_opened = opened;
 }
 
 std::vector<std::string> DeviceManager::InaccessibleDevices() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   return m_inaccessible;
 }
 
 int DeviceManager::OpenDeviceCount() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   return static_cast<int>(m_open.size());
 }
 
 bool DeviceManager::CollectOpenDevices(std::vector<OpenDeviceInfo>& list) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   list.clear();
   if (m_open.empty()) return false;
   for (const auto& record : m_open) {
@@ -218,17 +224,17 @@ std::vector<OpenDeviceInfo> DeviceManager::AllOpenDevices() const {
 // ---- selection ----
 
 int DeviceManager::GetSelectedType() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   return m_selected_type;
 }
 
 void DeviceManager::SetSelectedType(int dev_type) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_selected_type = dev_type;
 }
 
 int DeviceManager::GetCurrentDevMode() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   for (int mode : {0, 1}) {
     for (const auto& r : m_open) {
       if (r->dev_type == m_selected_type && r->dev_mode == mode && r->link_state == kLinkReachable) return mode;
@@ -254,18 +260,18 @@ OpenDevice* DeviceManager::ChannelRecordLocked() {
 }
 
 HidDevice* DeviceManager::GetCommandChannel() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   OpenDevice* record = ChannelRecordLocked();
   return record != nullptr ? record->device.get() : nullptr;
 }
 
 void DeviceManager::ClearCommandChannel() {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   m_channel = nullptr;
 }
 
 int DeviceManager::GetDeviceIds(int mode, int& vid, int& pid) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   for (const auto& r : m_open) {
     if (r->dev_type == m_selected_type && r->dev_mode == mode && r->link_state == kLinkReachable) {
       vid = r->vendor_id;
@@ -286,7 +292,7 @@ int DeviceManager::GetDeviceIds(int mode, int& vid, int& pid) const {
 }
 
 int DeviceManager::FindOpenDevice(int vid, int pid, int dev_mode) const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   for (std::size_t i = 0; i < m_open.size(); ++i) {
     const OpenDevice& r = *m_open[i];
     if (r.vendor_id == vid && r.product_id == pid && r.dev_mode == dev_mode) return static_cast<int>(i);
@@ -295,7 +301,7 @@ int DeviceManager::FindOpenDevice(int vid, int pid, int dev_mode) const {
 }
 
 void DeviceManager::SetLinkStateByIds(int vid, int pid, int state) {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   for (const auto& r : m_open) {
     if (r->vendor_id != vid || r->product_id != pid) continue;
     r->link_state = state;
@@ -310,7 +316,7 @@ void DeviceManager::SetLinkStateByIds(int vid, int pid, int state) {
 void DeviceManager::MarkGone(OpenDevice& record) {
   std::unique_ptr<HidDevice> closing;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     if (!record.device) return;
     record.last_error = record.device->LastError();
     closing = std::move(record.device);
@@ -353,6 +359,7 @@ int DeviceManager::ReadReply(OpenDevice& record, unsigned char command, unsigned
     std::memcpy(reply, in, static_cast<std::size_t>(last));
     return last;
   }
+  ORVEK_TRACE("no reply to command %02x from %s after %d reads", command, record.path.c_str(), kReplyReads);
   return last;
 }
 
@@ -373,7 +380,7 @@ int DeviceManager::ReadReport(OpenDevice& record, unsigned char* data, std::size
 void DeviceManager::QueryDeviceInfo(OpenDevice& record) {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     record.link_state = kLinkNone;
   }
   unsigned char reply[kReportLength + 1] = {};
@@ -387,9 +394,12 @@ void DeviceManager::QueryDeviceInfo(OpenDevice& record) {
     } else {
       record.last_error = record.device->LastError();
     }
-    if (!answered && record.device) plat::Sleep(kInfoAttemptPauseMs);
+    if (!answered && record.device) {
+      ORVEK_TRACE("status attempt %d of %d to %s unanswered", attempt + 1, kInfoAttempts, record.path.c_str());
+      plat::Sleep(kInfoAttemptPauseMs);
+    }
   }
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   record.fw_patch = reply[9];
   record.fw_major_minor = reply[10];
   if (reply[9] != 0 || reply[10] != 0) {
@@ -407,7 +417,7 @@ bool DeviceManager::SendCommand(std::span<unsigned char, kReportLength> report, 
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   OpenDevice* record = nullptr;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     if (!m_opened) return false;
     record = ChannelRecordLocked();
     if (record == nullptr) return false;
@@ -433,7 +443,7 @@ bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports, const 
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   std::vector<OpenDevice*> devices;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     if (!m_opened) return false;
     for (const auto& r : m_open) {
       if (r->device || !r->held_reports.empty()) devices.push_back(r.get());
@@ -454,7 +464,7 @@ bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports, const 
     if (report.length <= 0) continue;
     if (report.data[0] == kLinkStateReport) ApplyLinkReport(*record, report.data);
     {
-      std::lock_guard<std::mutex> guard(m_lock);
+      plat::MutexLock guard(m_lock);
       report.dev_type = record->dev_type;
     }
     reports.push_back(report);
@@ -478,7 +488,7 @@ void DeviceManager::PollLinkState() {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   std::vector<OpenDevice*> receivers;
   {
-    std::lock_guard<std::mutex> guard(m_lock);
+    plat::MutexLock guard(m_lock);
     for (const auto& r : m_open) {
       if (r->device && r->dev_type == m_selected_type && r->dev_mode == 1) receivers.push_back(r.get());
     }

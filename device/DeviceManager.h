@@ -21,6 +21,7 @@
 
 #include "device/HidBackend.h"
 #include "device/SupportedDeviceRegistry.h"
+#include "platform/ThreadAnnotations.h"
 #include "platform/window/DeviceNotification.h"
 
 struct SupportedDevice {
@@ -170,7 +171,7 @@ class DeviceManager : public SupportedDeviceRegistry {
   bool IsRecoveryDevicePresent(int pid);
 
  private:
-  OpenDevice* ChannelRecordLocked();
+  OpenDevice* ChannelRecordLocked() ORVEK_REQUIRES(m_lock);
   // Reads one input report from a device; held reports come first.  Returns what the read
   // returned; a read that found the device gone marks it so.
   int ReadReport(OpenDevice& record, unsigned char* data, std::size_t length, int milliseconds);
@@ -180,14 +181,14 @@ class DeviceManager : public SupportedDeviceRegistry {
   // pauses.  Unsolicited reports read meanwhile are held for the idle poll.
   int ReadReply(OpenDevice& record, unsigned char command, unsigned char* reply);
 
-  mutable std::mutex m_lock;       // the device-manager lock
+  mutable plat::Mutex m_lock;      // the device-manager lock
   std::recursive_mutex m_io_lock;  // the transport lock
-  bool m_opened = false;
-  std::vector<std::unique_ptr<OpenDevice>> m_open;
-  std::vector<SupportedDevice> m_supported;
-  int m_selected_type = 0;
-  OpenDevice* m_channel = nullptr;
-  std::vector<std::string> m_inaccessible;
+  bool m_opened ORVEK_GUARDED_BY(m_lock) = false;
+  std::vector<std::unique_ptr<OpenDevice>> m_open ORVEK_GUARDED_BY(m_lock);
+  std::vector<SupportedDevice> m_supported ORVEK_GUARDED_BY(m_lock);
+  int m_selected_type ORVEK_GUARDED_BY(m_lock) = 0;
+  OpenDevice* m_channel ORVEK_GUARDED_BY(m_lock) = nullptr;
+  std::vector<std::string> m_inaccessible ORVEK_GUARDED_BY(m_lock);
 
   HidBackend* m_backend = nullptr;
   std::unique_ptr<HidBackend> m_hidapi;

@@ -10,6 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
+#include "platform/os/Trace.h"
 #include "store/ConfigDefaults.h"
 #include "store/DpiStages.h"
 
@@ -74,8 +75,65 @@ bool DeviceProtocol::HasLighting() const {
 
 // ---- helpers ----
 
+namespace {
+
+// The tasks that send stored settings to the device.
+bool SendsSettings(DeviceTask task) {
+  switch (task) {
+    case DeviceTask::WriteAll:
+    case DeviceTask::WriteMacros:
+    case DeviceTask::WriteKeys:
+    case DeviceTask::RestoreDefaults:
+    case DeviceTask::FactoryReset:
+      return true;
+    default:
+      return ItemOfTask(task) != 0;
+  }
+}
+
+}  // namespace
+
+// One task, notification or direct call: the span in which the first unanswered command stops
+// every later one.  Exchanges nest (a task reads the device); the outermost one decides.
+class DeviceProtocol::Exchange {
+ public:
+  Exchange(DeviceProtocol& protocol, DeviceTask task) : m_protocol(protocol) {
+    if (m_protocol.m_exchange_depth++ == 0) {
+      m_protocol.m_unanswered = false;
+      m_protocol.m_exchange_task = task;
+    }
+  }
+  ~Exchange() {
+    if (--m_protocol.m_exchange_depth == 0 && m_protocol.m_unanswered) {
+      m_protocol.AfterUnanswered(m_protocol.m_exchange_task);
+    }
+  }
+  Exchange(const Exchange&) = delete;
+  Exchange& operator=(const Exchange&) = delete;
+
+ private:
+  DeviceProtocol& m_protocol;
+};
+
 bool DeviceProtocol::Send(Report& report, bool waitReply) {
-  return m_link.Manager().SendCommand(std::span<unsigned char, kReportLength>(report.data(), kReportLength), waitReply);
+  if (m_unanswered) return false;
+  if (m_link.Manager().SendCommand(std::span<unsigned char, kReportLength>(report.data(), kReportLength), waitReply)) {
+    return true;
+  }
+  m_unanswered = true;
+  ORVEK_TRACE("command %02x item %02x got no answer: the rest of the task is not sent", report[1], report[5]);
+  return false;
+}
+
+void DeviceProtocol::AfterUnanswered(DeviceTask task) {
+  if (!m_link.IsPresent()) return;  // nothing was there to answer
+  m_silent.store(true);
+  if (SendsSettings(task)) m_unsent.store(true);
+  if (m_link.IsReachable()) m_link.OnMouseNotReachable(m_connection.load());
+  const bool refreshed = task == DeviceTask::AfterPlug || task == DeviceTask::AfterUnplug ||
+                         task == DeviceTask::AfterModelSwitch;
+  ORVEK_TRACE("the device stopped answering (%d)%s", TaskCode(task), refreshed ? "" : "; refreshing the devices");
+  if (!refreshed) m_link.QueueDeviceTask(DeviceTask::AfterUnplug);
 }
 
 int DeviceProtocol::ActiveProfile() {
@@ -104,6 +162,14 @@ void DeviceProtocol::RefreshPages() {
 // ---- tasks ----
 
 void DeviceProtocol::RunDeviceTask(DeviceTask task) {
+  Exchange exchange(*this, task);
+  // (A factory reset still runs: it closes the wait dialog the user is looking at.)
+  if (m_silent.load() && !m_link.IsReachable() && SendsSettings(task) && task != DeviceTask::FactoryReset) {
+    // The settings are stored; they go out when the device answers again.
+    m_unsent.store(true);
+    ORVEK_TRACE("device not answering: %d kept for later", TaskCode(task));
+    return;
+  }
   switch (task) {
     case DeviceTask::InitialRead:
       InitialRead();
@@ -173,6 +239,7 @@ void DeviceProtocol::ReadAfterRefresh(unsigned waitMs, bool thenInitialRead) {
 // ---- read status sequence ----
 
 bool DeviceProtocol::ReadAllDeviceData() {
+  Exchange exchange(*this, DeviceTask::InitialRead);
   Report reply{};
   bool answered = false;
   for (int attempt = 0; attempt < kStatusAttempts; ++attempt) {
@@ -180,6 +247,9 @@ bool DeviceProtocol::ReadAllDeviceData() {
     // A report that does not echo the command (a late reply to something else) is no status.
     answered = Send(reply, true) && IsReplyTo(reply, cmd::kReadStatus);
     if (answered && reply[9] != 0 && reply[10] != 0) break;
+    if (m_unanswered) break;  // no answer at all: asking again would only wait again
+    ORVEK_TRACE("status read %d of %d: %s", attempt + 1, kStatusAttempts,
+                answered ? "no firmware version yet" : "not a status reply");
     if (attempt + 1 < kStatusAttempts) plat::Sleep(kStatusRetryMs);
   }
   if (!answered || (reply[9] == 0 && reply[10] == 0)) {
@@ -210,7 +280,15 @@ bool DeviceProtocol::ReadAllDeviceData() {
   m_view.SetMouseVersionLabel(VersionLabel(device_text::kMouseFirmware, mouseVersion));
   m_view.SetReceiverVersionLabel(plat::LanText(device_text::kReceiverFirmware));
 
-  StoreStatus(status);
+  m_silent.store(false);
+  if (m_unsent.exchange(false)) {
+    // Settings were stored while the device did not answer: the store holds what the user
+    // chose, so it goes to the device instead of the device's old values into the store.
+    ORVEK_TRACE("the device answers again: sending the settings stored meanwhile");
+    m_link.QueueDeviceTask(DeviceTask::WriteAll);
+  } else {
+    StoreStatus(status);
+  }
   m_stage_shown.store(status.dpi_index);
 
   {
@@ -262,6 +340,7 @@ void DeviceProtocol::StoreStatus(const DeviceStatusBlock& s) {
 // ---- writes ----
 
 bool DeviceProtocol::WriteSetting(int item) {
+  Exchange exchange(*this, DeviceTask::WriteAll);
   const int profile = ActiveProfile();
   const std::optional<Report> report =
       BuildSettingReport(item, [&](const std::wstring& key) { return ConfigInt(profile, key); });
@@ -271,6 +350,7 @@ bool DeviceProtocol::WriteSetting(int item) {
 }
 
 void DeviceProtocol::WriteAllSettings() {
+  Exchange exchange(*this, DeviceTask::WriteAll);
   // The stage table first: item 0x01 carries one stage, so every other stage of the count is
   // sent as the current one in turn and the real current stage comes last.  Otherwise only one
   // stage of a newly chosen profile would reach the mouse and the next read would put the
@@ -305,6 +385,7 @@ MacroImage BuildImage(SettingsStore& store) {
 }  // namespace
 
 bool DeviceProtocol::WriteKeyAssignments() {
+  Exchange exchange(*this, DeviceTask::WriteKeys);
   std::vector<KeyMacroData> assignments;
   m_store.ListKeyMacros(ActiveProfile(), assignments);
   // A button plays a macro by its place in the image, so the image decides which macros can
@@ -319,17 +400,20 @@ bool DeviceProtocol::WriteKeyAssignments() {
 }
 
 bool DeviceProtocol::WriteMacroImage() {
+  Exchange exchange(*this, DeviceTask::WriteMacros);
   const MacroImage image = BuildImage(m_store);
   bool all = true;
   for (const MacroImage::Chunk& chunk : MacroImage::Chunks(image.Bytes().size())) {
     Report report = BuildMacroChunk(image.Bytes(), chunk.offset, chunk.length);
     if (!Send(report, true)) all = false;
+    if (m_unanswered) break;  // the device stopped answering: no pauses for chunks not sent
     plat::Sleep(kMacroChunkPauseMs);
   }
   return all;
 }
 
 void DeviceProtocol::RestoreDefaults(int selector) {
+  Exchange exchange(*this, DeviceTask::RestoreDefaults);
   if (selector == kResetDpiPage) {
     Report report = BuildRestoreReport(cmd::kRestoreDpiDefaults);
     Send(report, false);
@@ -339,6 +423,7 @@ void DeviceProtocol::RestoreDefaults(int selector) {
 }
 
 void DeviceProtocol::FactoryReset() {
+  Exchange exchange(*this, DeviceTask::FactoryReset);
   Report report = BuildRestoreReport(cmd::kFactoryReset);
   Send(report, false);
   plat::Sleep(kFactoryResetWaitMs);
@@ -358,6 +443,7 @@ void DeviceProtocol::CameOnline() {
 
 void DeviceProtocol::HandleNotification(const unsigned char* report, int devType) {
   if (report == nullptr || report[1] != cmd::kNotification) return;
+  Exchange exchange(*this, DeviceTask::InitialRead);
   const int selected = m_link.GetDeviceType();
   const bool fromSelected = selected != 0 && devType == selected;
   const int value1 = report[6];

@@ -92,9 +92,21 @@ class DeviceProtocol : public DeviceTaskRunner {
   int Charging() const { return m_charging.load(); }
   int ConnectionByte() const { return m_connection.load(); }
   std::array<std::uint8_t, 10> RememberedStatus() const;
+  // The device stopped answering (a command of a task got no reply) and has not answered a
+  // status read since.  Settings tasks then send nothing; what they would have sent stays
+  // stored and goes out when the device answers again.
+  bool DeviceSilent() const { return m_silent.load(); }
 
  private:
+  class Exchange;
+
+  // Sends one command.  After a command of the current exchange got no answer every later one
+  // fails at once: a device that stopped answering holds the worker for one command's retries,
+  // not for every command of the task.
   bool Send(Report& report, bool waitReply);
+  // The end of an exchange in which a command got no answer: the device is marked unreachable
+  // and, unless the task was itself a refresh, read again through a refresh.
+  void AfterUnanswered(DeviceTask task);
   int ActiveProfile();
   int ConfigInt(int profile, const std::wstring& key);
   void StoreStatus(const DeviceStatusBlock& status);
@@ -116,6 +128,15 @@ class DeviceProtocol : public DeviceTaskRunner {
   std::atomic<int> m_battery{0};
   std::atomic<int> m_charging{0};
   std::atomic<int> m_connection{0};
+
+  // One exchange at a time runs (on the worker, or on the test's thread); these are its state.
+  int m_exchange_depth = 0;
+  bool m_unanswered = false;
+  DeviceTask m_exchange_task = DeviceTask::InitialRead;
+  std::atomic<bool> m_silent{false};
+  // Settings were stored while the device did not answer: the next successful read sends the
+  // stored settings instead of storing the device's.
+  std::atomic<bool> m_unsent{false};
 
   mutable std::mutex m_lock;  // guards the texts and the status bytes
   std::wstring m_mouse_firmware{kInitialMouseFirmware};

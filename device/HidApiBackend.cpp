@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+
+#include "platform/os/Trace.h"
 
 namespace {
 
@@ -110,6 +113,8 @@ std::unique_ptr<HidDevice> HidApiBackend::OpenPath(const std::string& path, HidO
     device = hid_open_path(path.c_str());
   }
   if (device == nullptr) {
+    const int error = errno;
+    ORVEK_TRACE("hid_open_path %s failed: %s (errno %d)", path.c_str(), std::strerror(error), error);
     if (status != nullptr) *status = m_available ? ClassifyOpenFailure(path) : HidOpenStatus::Failed;
     return nullptr;
   }

@@ -148,9 +148,10 @@ KeyCode EncodeKeyCode(const KeyCode& previous, const KeyMacroData& data, std::sp
       code[3] = KeyByte(data.macro_value3);
       return code;
     case static_cast<int>(KeyFunctionType::Multimedia): {
-      const std::optional<int> usage = ConsumerUsageOf(data.macro_value);
-      if (!usage) return previous;
+      // A value outside the table still makes the slot a multimedia key; c1..c3 stay.
       code[0] = 0x30;
+      const std::optional<int> usage = ConsumerUsageOf(data.macro_value);
+      if (!usage) return code;
       code[1] = Low(*usage);
       if (*usage > 0xFF) code[2] = Low(*usage >> 8);
       return code;
@@ -163,8 +164,12 @@ KeyCode EncodeKeyCode(const KeyCode& previous, const KeyMacroData& data, std::sp
       }
       return previous;
     case static_cast<int>(KeyFunctionType::Shortcut): {
+      // A value outside the table still makes the slot a shortcut (c0 0x20); c1..c3 stay.
       const std::optional<ShortcutCode> shortcut = ShortcutCodeOf(data.macro_value);
-      if (!shortcut) return previous;
+      if (!shortcut) {
+        code[0] = 0x20;
+        return code;
+      }
       code[0] = shortcut->c0;
       code[1] = shortcut->modifiers;
       code[2] = shortcut->usage;

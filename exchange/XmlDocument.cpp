@@ -1,7 +1,5 @@
 #include "exchange/XmlDocument.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <optional>
 
@@ -9,6 +7,7 @@
 #include "exchange/XmlEntities.h"
 #include "exchange/XmlSyntax.h"
 #include "platform/os/AtomicFile.h"
+#include "platform/os/RegularFile.h"
 #include "platform/os/TextConvert.h"
 
 namespace {
@@ -255,32 +254,14 @@ bool XmlDocument::SetDoc(std::wstring_view text) {
 }
 
 bool XmlDocument::Load(const std::wstring& path) {
-  std::FILE* file = std::fopen(plat::ToUtf8(path).c_str(), "rb");
-  if (file == nullptr) {
-    m_result = L"file_error";
-    return false;
-  }
-  std::string bytes;
-  bool ok = true;
-  struct stat info {};
-  if (::fstat(::fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-    ok = false;  // a folder or a device: nothing to read, and a pipe could block for ever
-  } else {
-    char buffer[65536];
-    std::size_t got;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-      bytes.append(buffer, got);
-      ok = bytes.size() <= kMaxFileBytes;
-    }
-    ok = ok && !std::ferror(file);
-  }
-  std::fclose(file);
-  if (!ok) {
+  // A folder, a FIFO or a device in the file's place is refused without waiting on it.
+  std::optional<std::string> bytes = plat::ReadRegularFile(plat::ToUtf8(path), kMaxFileBytes);
+  if (!bytes) {
     m_result = L"file_error";
     return false;
   }
   std::wstring report;
-  std::wstring text = xml::DecodeDocumentBytes(bytes, report);
+  std::wstring text = xml::DecodeDocumentBytes(*bytes, report);
   if (text.size() > kMaxChars) {
     m_result = L"file_error";
     return false;

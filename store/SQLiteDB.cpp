@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "platform/os/Trace.h"
 #include "store/SQLiteStatement.h"
 
 SQLiteDB::~SQLiteDB() {
@@ -22,12 +23,17 @@ bool SQLiteDB::OpenConnection(const char* path, int flags) {
   if (path == nullptr) return false;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path, &db, flags, nullptr) != SQLITE_OK) {
+    ORVEK_TRACE("store: cannot open %s: %s (errno %d)", path, db != nullptr ? sqlite3_errmsg(db) : "out of memory",
+                db != nullptr ? sqlite3_system_errno(db) : 0);
     sqlite3_close(db);  // a half-opened handle still needs closing; null is fine
     return false;
   }
   m_db = db;
-  // Settings are written on every control change: no waiting for the disk.
-  Execute("PRAGMA synchronous = OFF; ", nullptr, nullptr);
+  // Settings are written on every control change.  A write-ahead log with NORMAL synchronisation
+  // costs an append per write (no fsync until a checkpoint) and keeps the file whole through a
+  // crash or a power loss; without it (synchronous OFF) either could corrupt the file.  A file
+  // in a folder where the log cannot be made keeps its rollback journal.
+  Execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; ", nullptr, nullptr);
   return true;
 }
 
@@ -51,7 +57,13 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
 
 int SQLiteDB::Execute(const char* sql, ExecCallback callback, void* argument) {
   if (m_db == nullptr || sql == nullptr) return SQLITE_MISUSE;
-  return sqlite3_exec(m_db, sql, callback, argument, nullptr);
+  const int rc = sqlite3_exec(m_db, sql, callback, argument, nullptr);
+  if (rc != SQLITE_OK) ORVEK_TRACE("store: \"%s\" failed: %s", sql, sqlite3_errmsg(m_db));
+  return rc;
+}
+
+bool SQLiteDB::IsReadOnly() const {
+  return m_db != nullptr && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 std::int64_t SQLiteDB::LastInsertRowId() const {

@@ -20,7 +20,8 @@ class SQLiteDB {
   virtual ~SQLiteDB();
 
   // Closes any connection held, then opens the file (UTF-8 path) with the given SQLITE_OPEN_*
-  // flags and turns off disk synchronisation.  False when the path is null or the open fails; a
+  // flags and sets it to a write-ahead log with NORMAL synchronisation (crash-safe, no fsync per
+  // write).  False when the path is null or the open fails; a
   // failed open leaves no connection.
   bool OpenConnection(const char* path, int flags);
 
@@ -28,6 +29,8 @@ class SQLiteDB {
   // when the close fails (statements still open) the connection stays and false is returned.
   bool Close();
   bool IsOpen() const { return m_db != nullptr; }
+  // True when the connection can only read (SQLite opened the file read-only).
+  bool IsReadOnly() const;
 
   // Compiles sql into the statement, first finalising whatever the statement held.  A negative
   // length means the whole text including its terminator.  SQLITE_MISUSE (21) without a

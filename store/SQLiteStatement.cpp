@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "platform/os/Trace.h"
+
 SQLiteStatement::~SQLiteStatement() {
   Finalize();
 }
@@ -21,6 +23,9 @@ int SQLiteStatement::Step() {
   if (m_stmt == nullptr) return SQLITE_MISUSE;
   int rc = sqlite3_step(m_stmt);
   if (rc == SQLITE_DONE) m_finished = true;
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    ORVEK_TRACE("store: \"%s\" failed: %s", sqlite3_sql(m_stmt), sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+  }
   return rc;
 }
 

@@ -1,6 +1,9 @@
 #include "store/SettingsStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
 #include "platform/os/TextConvert.h"
+#include "platform/os/Trace.h"
 #include "store/ConfigDefaults.h"
 #include "store/ProfileNames.h"
 #include "store/SQLiteAutoTransaction.h"
@@ -241,11 +245,23 @@ bool SettingsStore::OpenDatabase(const std::wstring& settingsFolder, const std::
     result = CreateDatabase();
   }
   m_opened = result;
+  // A write needs the file and, for its journal, its folder.
+  const std::string folder = m_path.substr(0, m_path.rfind('/') + 1);
+  m_read_only = result && (m_db.IsReadOnly() || ::access(m_path.c_str(), W_OK) != 0 ||
+                           ::access(folder.c_str(), W_OK | X_OK) != 0);
+  if (!result) ORVEK_TRACE("store: %s cannot be opened", m_path.c_str());
+  if (m_read_only) ORVEK_TRACE("store: %s is read-only", m_path.c_str());
   return result;
 }
 
 bool SettingsStore::OpenExisting(const std::string& path) {
   m_open_path.clear();
+  // A file of ours that others can read (made by an earlier version) becomes private.
+  struct stat file {};
+  if (::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::getuid() &&
+      (file.st_mode & 077) != 0) {
+    ::chmod(path.c_str(), file.st_mode & 0700);
+  }
   if (!m_db.OpenConnection(path.c_str(), kOpenExisting)) return false;
   m_open_path = path;
   int objects = -1;
@@ -271,6 +287,10 @@ bool SettingsStore::OpenExisting(const std::string& path) {
 bool SettingsStore::CreateDatabase() {
   if (m_db.IsOpen() && m_open_path == m_path) return true;
   m_open_path.clear();
+  // The file holds texts the user stores (which can be passwords): created for the user alone.
+  // SQLite gives its journal files the mode of the database file.
+  const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
   if (!m_db.OpenConnection(m_path.c_str(), kOpenOrCreate)) return false;
   m_open_path = m_path;
   return RunSchema();
@@ -294,6 +314,7 @@ void SettingsStore::CloseDatabase() {
   m_db.Close();
   m_open_path.clear();
   m_opened = false;
+  m_read_only = false;
 }
 
 bool SettingsStore::SwitchModel(const std::wstring& settingsFolder, const std::wstring& model) {

@@ -45,6 +45,9 @@ class SettingsStore {
   bool SwitchModel(const std::wstring& settingsFolder, const std::wstring& model);
 
   bool IsOpened() const { return m_opened.load(); }
+  // The open file cannot be written (its mode, its folder's, or a read-only mount): every write
+  // would fail.  The user has to be told; the file is used as it is for reading.
+  bool IsReadOnly() const { return m_read_only.load(); }
 
   // Runs several operations as one unit: they reach the file together (a crash keeps all or
   // none of them), and other threads' operations wait until the unit ends.  The body's result,
@@ -158,4 +161,5 @@ class SettingsStore {
   std::string m_path;       // the file named by the last OpenDatabase
   std::string m_open_path;  // the file m_db is connected to, empty when closed
   std::atomic<bool> m_opened{false};
+  std::atomic<bool> m_read_only{false};
 };

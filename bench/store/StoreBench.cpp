@@ -28,7 +28,8 @@ struct OpenStore {
   int profile = 0;
 };
 
-// One setting stored, as a page does on a control change.
+// One setting stored, as a page does on a control change, through the store's own connection
+// (write-ahead log, NORMAL synchronisation: survives a crash).  Stays well under a millisecond.
 void BM_SetConfigValue(benchmark::State& state) {
   OpenStore s;
   int n = 0;
@@ -99,8 +100,8 @@ void BM_ListMacroItems(benchmark::State& state) {
 }
 BENCHMARK(BM_ListMacroItems)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-// One stored setting under each disk synchronisation level (0 off, as the store runs; 1 normal;
-// 2 full): what not waiting for the disk saves on the user-interface thread.
+// One stored setting under each disk synchronisation level with the store's write-ahead log
+// (0 off; 1 normal, as the store runs; 2 full): what each level costs the user-interface thread.
 void BM_UpdateBySynchronousLevel(benchmark::State& state) {
   TempDir dir;
   SQLiteDB db;
@@ -110,6 +111,7 @@ void BM_UpdateBySynchronousLevel(benchmark::State& state) {
       "CREATE TABLE t_configdata(config_id INTEGER PRIMARY KEY AUTOINCREMENT, profile INTEGER, key TEXT, "
       "value TEXT); INSERT INTO t_configdata(profile, key, value) VALUES (1, 'report_rate', '2');",
       nullptr, nullptr);
+  // OpenConnection has set the write-ahead log; only the level changes.
   const std::string pragma = "PRAGMA synchronous = " + std::to_string(state.range(0));
   db.Execute(pragma.c_str(), nullptr, nullptr);
   int n = 0;

@@ -2,12 +2,25 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include <fstream>
-#include <iterator>
+#include "platform/os/RegularFile.h"
 
 namespace gfx::detail {
 
 namespace {
+
+// No skin or model picture comes near these; a file that claims more is refused before gdk-pixbuf
+// allocates its pixels (a small PNG can claim 30000 x 30000, gigabytes once decoded).
+constexpr std::size_t kMaxImageFileBytes = 64u << 20;
+
+// Refuses an image whose header claims more than kMaxImageSide or kMaxImagePixels: a size of
+// 0 x 0 makes the loader stop before it allocates the picture.
+void RefuseHugeImage(GdkPixbufLoader* loader, int width, int height, gpointer refused) {
+  if (width > kMaxImageSide || height > kMaxImageSide ||
+      static_cast<long long>(width) * height > kMaxImagePixels) {
+    *static_cast<bool*>(refused) = true;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
+  }
+}
 
 struct GObjectDeleter {
   void operator()(gpointer p) const { g_object_unref(p); }
@@ -117,13 +130,15 @@ GifFrameInfo ReadGifFrameInfo(std::string_view b) {
 std::shared_ptr<ImageData> DecodeImage(std::string_view bytes) {
   if (bytes.empty()) return nullptr;
   GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+  bool refused = false;
+  g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(RefuseHugeImage), &refused);
   GError* error = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader.get(), reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error);
   if (error != nullptr) g_clear_error(&error);
   // Closing is needed in any case; its error tells a file cut short.
   ok = gdk_pixbuf_loader_close(loader.get(), &error) && ok;
   if (error != nullptr) g_clear_error(&error);
-  if (!ok) return nullptr;
+  if (!ok || refused) return nullptr;
   GdkPixbufAnimation* animation = gdk_pixbuf_loader_get_animation(loader.get());
   if (animation == nullptr) return nullptr;
 
@@ -167,11 +182,9 @@ std::shared_ptr<ImageData> DecodeImage(std::string_view bytes) {
 }
 
 std::shared_ptr<ImageData> DecodeImageFile(const std::string& utf8Path) {
-  std::ifstream file(utf8Path, std::ios::binary);
-  if (!file) return nullptr;
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) return nullptr;
-  return DecodeImage(bytes);
+  auto bytes = plat::ReadRegularFile(utf8Path, kMaxImageFileBytes);
+  if (!bytes) return nullptr;
+  return DecodeImage(*bytes);
 }
 
 std::shared_ptr<ImageData> ScaledImage(cairo_surface_t* frame, int width, int height) {

@@ -26,7 +26,13 @@ struct ImageData {
   std::shared_ptr<ImageData> Clone() const;
 };
 
-// Null when the bytes are not an image gdk-pixbuf can decode (or are cut short).
+// The largest picture decoded: wider or taller than kMaxImageSide, or with more pixels than
+// kMaxImagePixels (64 MB as ARGB), an image is refused from its header alone.
+constexpr int kMaxImageSide = 16384;
+constexpr long long kMaxImagePixels = 4096LL * 4096LL;
+
+// Null when the bytes are not an image gdk-pixbuf can decode (or are cut short) or when it is
+// larger than the limits above.
 std::shared_ptr<ImageData> DecodeImage(std::string_view bytes);
 // Null when the file cannot be read or decoded.
 std::shared_ptr<ImageData> DecodeImageFile(const std::string& utf8Path);

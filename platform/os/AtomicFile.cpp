@@ -1,10 +1,13 @@
 #include "platform/os/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace plat {
 namespace {
@@ -22,12 +25,24 @@ bool WriteAll(int fd, const std::string& data) {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
+bool WriteFileAtomically(const std::string& requested, const std::string& bytes, mode_t mode) {
   static std::atomic<unsigned> counter{0};
-  if (path.empty() || path.back() == '/') return false;
+  if (requested.empty() || requested.back() == '/') return false;
+  // Writing over a link writes its target (renaming over the link would replace the link with a
+  // file), and a file written again keeps the mode its owner gave it.
+  std::string path = requested;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (target == nullptr) return false;  // a dangling or looping link: nothing sane to write to
+    path = target;
+    std::free(target);
+  }
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
   const std::string temp = path + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0) return false;
+  ::fchmod(fd, mode);  // the umask must not narrow a mode kept from the file written over
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {

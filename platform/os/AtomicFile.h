@@ -8,7 +8,8 @@
 
 namespace plat {
 
-// path is UTF-8.  False (and the target untouched) when any step fails.
+// path is UTF-8.  False (and the target untouched) when any step fails.  A link is followed and
+// its target written; an existing file keeps its mode (mode applies to a new file).
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, mode_t mode = 0644);
 
 }  // namespace plat

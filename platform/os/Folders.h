@@ -10,6 +10,10 @@ namespace plat {
 std::wstring GetAppFolder();
 void SetAppFolder(const std::wstring& folder);  // empty restores the executable's folder
 
+// $HOME; when it is unset, the account's home from the user database, else /tmp/orvek-<uid>/
+// when that folder is ours and private; empty when there is no safe folder at all.
+std::wstring GetHomeFolder();
+
 // $XDG_DATA_HOME (default ~/.local/share) + "/<product name> Files/".
 std::wstring GetLocalDataFolder();
 
@@ -21,7 +25,8 @@ std::wstring GetRuntimeFolder();
 
 bool PathIsDirectory(const std::wstring& path);
 
-// Makes sure the folder and all its missing parents exist; true when the folder exists afterwards.
+// Makes sure the folder and all its missing parents exist (created 0700: they hold the user's
+// settings); true when the folder exists afterwards.
 bool CreateFolderTree(const std::wstring& path);
 
 // Appends "/" unless the text already ends with it.

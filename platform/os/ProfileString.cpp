@@ -11,10 +11,14 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/os/RegularFile.h"
 #include "platform/os/TextConvert.h"
 
 namespace plat {
 namespace {
+
+// Language files are a few hundred kilobytes; anything far bigger is not one.
+constexpr std::size_t kMaxIniBytes = 16u << 20;
 
 using Section = std::unordered_map<std::wstring, std::wstring>;
 using Sections = std::unordered_map<std::wstring, Section>;
@@ -103,10 +107,9 @@ std::shared_ptr<const Sections> Load(const std::string& path) {
   }
   auto it = g_cache.find(path);
   if (it != g_cache.end() && it->second.identity == *identity) return it->second.sections;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto sections = std::make_shared<const Sections>(ParseIni(DecodeTextFile(bytes)));
+  auto bytes = ReadRegularFile(path, kMaxIniBytes);
+  if (!bytes) return nullptr;
+  auto sections = std::make_shared<const Sections>(ParseIni(DecodeTextFile(*bytes)));
   g_cache[path] = CachedFile{*identity, sections};
   return sections;
 }

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 #include "platform/os/AtomicFile.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr const char* kHeader = "orvek-registry 1\n";
 constexpr const char* kValuesFile = "values";
+// No values file of ours comes near this; only this much of a bigger one is read.
+constexpr std::size_t kMaxValuesBytes = 1u << 20;
 
 std::mutex g_writeLock;  // one read-modify-write at a time within the process
 
@@ -58,17 +62,28 @@ bool ValidUtf8(const std::string& bytes) {
   return FromUtf8(bytes).find(L'\uFFFD') == std::wstring::npos;
 }
 
+// At most kMaxValuesBytes of the file; a longer file is read up to there (its last, cut line is
+// dropped by the parser).  A FIFO or a device in the file's place reads as no file.
 std::optional<std::string> ReadFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string data;
   char buffer[4096];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+  while (data.size() < kMaxValuesBytes) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, kMaxValuesBytes - data.size()));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     data.append(buffer, static_cast<std::size_t>(n));
-    if (data.size() > (1u << 20)) break;  // no settings file is this big: treat as damaged
+  }
+  if (data.size() >= kMaxValuesBytes) {
+    // Whatever follows the last full line is a piece of a longer one.
+    const auto lastBreak = data.rfind('\n');
+    data.resize(lastBreak == std::string::npos ? 0 : lastBreak + 1);
   }
   ::close(fd);
   return data;
@@ -95,21 +110,23 @@ std::string RegistryKey::Serialize(const Values& values) {
   return out;
 }
 
-std::optional<RegistryKey::Values> RegistryKey::Parse(const std::string& bytes) {
-  const std::string header = kHeader;
-  if (bytes.compare(0, header.size(), header) != 0 || !ValidUtf8(bytes)) return std::nullopt;
-  if (bytes.back() != '\n') return std::nullopt;  // cut short
+RegistryKey::Values RegistryKey::Parse(const std::string& bytes) {
+  // Line by line: a line that cannot be read (foreign text, a bad escape, invalid UTF-8, no
+  // separator) is skipped and every other value kept, so that the next write, which writes the
+  // values read here, loses only what was already lost.
   Values values;
-  std::size_t pos = header.size();
+  const std::string header = kHeader;
+  std::size_t pos = bytes.compare(0, header.size(), header) == 0 ? header.size() : 0;
   while (pos < bytes.size()) {
     std::size_t end = bytes.find('\n', pos);
-    std::string line = bytes.substr(pos, end - pos);
+    if (end == std::string::npos) end = bytes.size();  // no final line break: still a line
+    const std::string line = bytes.substr(pos, end - pos);
     pos = end + 1;
-    std::size_t eq = line.find('=');
-    if (eq == std::string::npos) return std::nullopt;
+    const std::size_t eq = line.find('=');
+    if (eq == std::string::npos || !ValidUtf8(line)) continue;
     auto name = Unescape(line.substr(0, eq));
     auto value = Unescape(line.substr(eq + 1));
-    if (!name || !value || name->empty()) return std::nullopt;
+    if (!name || !value || name->empty()) continue;
     values[FromUtf8(*name)] = FromUtf8(*value);
   }
   return values;
@@ -118,8 +135,7 @@ std::optional<RegistryKey::Values> RegistryKey::Parse(const std::string& bytes) 
 RegistryKey::Values RegistryKey::ReadAll() const {
   auto bytes = ReadFile(ValuesPath());
   if (!bytes) return {};
-  auto values = Parse(*bytes);
-  return values ? *values : Values{};
+  return Parse(*bytes);
 }
 
 std::optional<std::wstring> RegistryKey::QueryString(const std::wstring& name) const {

@@ -1,7 +1,7 @@
 // A registry key kept as a folder with one values file.  Values are text (the program stores
 // every number as decimal text).  Writes replace the whole file atomically (temporary file,
-// fsync, rename), so a crash mid-write leaves the old or the new file, never half of one.  A file
-// that is damaged (foreign content, cut, invalid UTF-8) reads as a key without values.
+// fsync, rename), so a crash mid-write leaves the old or the new file, never half of one.  In a
+// damaged file (foreign lines, a cut last line, invalid UTF-8) only the bad lines are lost.
 #pragma once
 
 #include <map>
@@ -28,7 +28,7 @@ class RegistryKey {
 
   // The file format, exposed for tests.
   static std::string Serialize(const Values& values);
-  static std::optional<Values> Parse(const std::string& bytes);
+  static Values Parse(const std::string& bytes);
 
  private:
   bool Update(const std::wstring& name, const std::wstring* value);

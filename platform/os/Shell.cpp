@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/os/TextConvert.h"
@@ -18,6 +20,8 @@ namespace plat {
 namespace {
 
 std::mutex g_lock;
+// Variables the program set for itself, with the user's own value (none: the user had none).
+std::map<std::string, std::optional<std::string>> g_ownVariables;
 std::wstring g_opener = L"xdg-open";
 std::wstring g_elevator = L"pkexec";
 
@@ -36,7 +40,30 @@ std::wstring Elevator() {
   return g_elevator;
 }
 
+// The environment with the user's values in place of the program's own settings.
+std::vector<std::string> UserEnvironment() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  std::vector<std::string> out;
+  for (char** v = environ; v != nullptr && *v != nullptr; ++v) {
+    const std::string entry = *v;
+    if (g_ownVariables.count(entry.substr(0, entry.find('='))) == 0) out.push_back(entry);
+  }
+  for (const auto& [name, value] : g_ownVariables) {
+    if (value) out.push_back(name + "=" + *value);
+  }
+  return out;
+}
+
 }  // namespace
+
+void SetProgramVariable(const char* name, const char* value, bool overwrite) {
+  std::lock_guard<std::mutex> guard(g_lock);
+  if (g_ownVariables.count(name) == 0) {
+    const char* old = std::getenv(name);
+    g_ownVariables[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
+  }
+  ::setenv(name, value, overwrite ? 1 : 0);
+}
 
 void SetDesktopOpener(const std::wstring& program) {
   std::lock_guard<std::mutex> guard(g_lock);
@@ -89,8 +116,13 @@ bool LaunchProgram(const std::wstring& program, const std::vector<std::wstring>&
   posix_spawnattr_init(&attributes);
   // The child gets a session of its own: closing our program does not take it along.
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  // The user's environment, not the settings the program made for its own windows.
+  std::vector<std::string> variables = UserEnvironment();
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+  int error = ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return false;

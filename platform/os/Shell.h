@@ -31,6 +31,10 @@ bool ShellOpen(const std::wstring& file, const std::wstring& parameters = std::w
 // double quotes group, a backslash before a quote makes it literal.  Nothing is expanded.
 std::vector<std::wstring> SplitParameters(const std::wstring& parameters);
 
+// setenv for a variable the program sets for itself (SDL's settings, the window backend): the
+// programs started above get the user's own value (or none) instead.
+void SetProgramVariable(const char* name, const char* value, bool overwrite);
+
 // Which program OpenWithDesktop and LaunchElevated start; tests point these elsewhere.
 void SetDesktopOpener(const std::wstring& program);   // default "xdg-open"
 void SetElevationHelper(const std::wstring& program);  // default "pkexec"

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -85,13 +86,30 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::Acquire() {
   if (m_lockFd >= 0) return true;
+  m_heldElsewhere = false;
+  m_lockError = 0;
   CreateFolderTree(FromUtf8(m_lockPath.substr(0, m_lockPath.rfind('/') + 1)));
-  int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
+  // O_NOFOLLOW and O_NONBLOCK: a link or a FIFO planted at the lock's path is refused at once.
+  int fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+  if (fd < 0) {
+    m_lockError = errno;
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    m_lockError = ENODEV;
+    ::close(fd);
+    return false;
+  }
   int r;
   while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
   if (r != 0) {
+    if (errno == EWOULDBLOCK) {
+      m_heldElsewhere = true;
+    } else {
+      m_lockError = errno;
+    }
     ::close(fd);
     return false;
   }

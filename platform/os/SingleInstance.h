@@ -21,9 +21,13 @@ class SingleInstance {
   SingleInstance& operator=(const SingleInstance&) = delete;
 
   // True when this object now holds the lock (the first instance); it starts listening for
-  // show requests.  False when another process or object holds it, or the folder is unusable.
+  // show requests.  False when another process or object holds it (HeldElsewhere), or when the
+  // lock file cannot be created or locked at all (LockError gives the errno): that is no sign of
+  // another instance.
   bool Acquire();
   bool IsOwner() const { return m_lockFd >= 0; }
+  bool HeldElsewhere() const { return m_heldElsewhere; }
+  int LockError() const { return m_lockError; }
 
   // Asks the instance that holds the lock to show its main window.  True when it confirmed.
   // Retries for about a second (through the clock seam) while the holder is still starting.
@@ -54,6 +58,8 @@ class SingleInstance {
   std::string m_lockPath;
   std::string m_socketPath;
   int m_lockFd = -1;
+  bool m_heldElsewhere = false;
+  int m_lockError = 0;
   int m_listenFd = -1;
   int m_wakePipe[2] = {-1, -1};
   std::thread m_listener;

@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "app/DeviceMainDlg.h"
+#include "platform/os/Format.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/Window.h"
@@ -351,6 +356,83 @@ TEST_F(MainWindowTest, ADeviceChangeClosesTheAuxiliaryWindows) {
   worker.join();
   EXPECT_EQ(box.ShowModal(plat::SW_SHOWNORMAL), 2u);  // the message box ends with its cancel result
   EXPECT_FALSE(plat::IsWindowVisible(combo.GetSafeHwnd()));
+}
+
+// ---- what the user is told when the program's own files are broken or out of reach ----
+
+TEST_F(MainWindowTest, ABrokenCatalogIsNamedInsteadOfWaitingForADevice) {
+  testing_support::TempDir folder;
+  folder.Write("config.xml", "<config><device><mouse name='x'");
+  programFolder = folder.Folder();
+  testing::internal::CaptureStderr();
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(dlg.HomeWaitingText(), plat::LanText(992));
+  EXPECT_NE(err.find("config.xml"), std::string::npos) << err;
+}
+
+TEST_F(MainWindowTest, AMouseWithoutPermissionIsShownWithTheCommandsThatGiveAccess) {
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid101);
+  mouse->SetAccessDenied(true);
+  bus.Plug(mouse);
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  const std::wstring text = dlg.HomeWaitingText();
+  const std::vector<std::string> refused = manager.InaccessibleDevices();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(text.find(plat::FromUtf8(refused[0])), std::wstring::npos) << plat::ToUtf8(text);
+  EXPECT_NE(text.find(L"sudo install -m 0644 '" + plat::GetAppFolder() +
+                      L"udev/70-orvek.rules' /etc/udev/rules.d/70-orvek.rules"),
+            std::wstring::npos)
+      << plat::ToUtf8(text);
+  EXPECT_NE(text.find(L"udevadm trigger"), std::wstring::npos);
+  // Access given and the mouse plugged again: the usual home page.
+  mouse->SetAccessDenied(false);
+  dlg.Link().SetDeviceState();
+  Pump();
+  EXPECT_EQ(dlg.HomeWaitingText(), plat::LanText(56));
+}
+
+// The settings file is left as it is; the user is told which file and what to do, in a message
+// box in the interface language and on stderr.
+class SettingsFileProblemTest : public MainWindowTest {
+ protected:
+  std::filesystem::path File() const { return data.Path() / "db" / "kestrel_datav3.db"; }
+  std::vector<std::wstring> OpenAndCollectMessages(std::string* err) {
+    std::vector<std::wstring> texts;
+    hooks.messageBox = [&texts](plat::HWND, const std::wstring&, const std::wstring& text, int) {
+      texts.push_back(text);
+      return 1;
+    };
+    testing::internal::CaptureStderr();
+    Open();
+    RunTasks();
+    *err = testing::internal::GetCapturedStderr();
+    return texts;
+  }
+};
+
+TEST_F(SettingsFileProblemTest, AFileThatIsNoDatabaseIsToldAndKept) {
+  data.Write("db/kestrel_datav3.db", "plain text, not a settings file");
+  std::string err;
+  const auto texts = OpenAndCollectMessages(&err);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], plat::FormatW(plat::LanText(990).c_str(), plat::FromUtf8(File().string()).c_str()));
+  EXPECT_NE(err.find(File().string()), std::string::npos) << err;
+  EXPECT_EQ(testing_support::ReadFileBytes(File()), "plain text, not a settings file");
+}
+
+TEST_F(SettingsFileProblemTest, AReadOnlyFileIsTold) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files; run as a normal user";
+  ASSERT_TRUE(store.OpenDatabase(data.Folder(), L"kestrel"));
+  store.CloseDatabase();
+  std::filesystem::permissions(File(), std::filesystem::perms::owner_read);
+  std::string err;
+  const auto texts = OpenAndCollectMessages(&err);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], plat::FormatW(plat::LanText(991).c_str(), plat::FromUtf8(File().string()).c_str()));
+  EXPECT_NE(err.find("cannot be written"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -112,4 +112,26 @@ TEST_F(DriverRun, ScreenshotSavesTheMainWindowAndEnds) {
   }
 }
 
+// The diagnostic trace: the initial read's reports in hex on stderr with ORVEK_DEBUG=1 or
+// --verbose, nothing without.
+TEST_F(DriverRun, TheTraceShowsTheInitialReadsReportsOnlyWhenAskedFor) {
+  const struct {
+    const char* debug;
+    bool verbose;
+    bool traced;
+  } cases[] = {{"1", false, true}, {nullptr, true, true}, {nullptr, false, false}, {"0", false, false}};
+  for (const auto& c : cases) {
+    auto env = m_env;
+    if (c.debug != nullptr) env["ORVEK_DEBUG"] = c.debug;
+    const std::filesystem::path pictures = m_root.Path() / "trace-pictures";
+    std::vector<std::string> args = {"--simulate", "--screenshot", pictures.string()};
+    if (c.verbose) args.push_back("--verbose");
+    ChildProcess child(kProgram, args, env);
+    EXPECT_EQ(child.Wait(kTimeout), 0) << child.Errors();
+    // The status command and its reply (06 05 ...) as they went over the wire.
+    EXPECT_EQ(child.Errors().find("orvek: sent 06 05") != std::string::npos, c.traced) << child.Errors();
+    EXPECT_EQ(child.Errors().find("orvek: read 06 05") != std::string::npos, c.traced) << child.Errors();
+  }
+}
+
 }  // namespace

@@ -58,6 +58,7 @@ class MainWindowTest : public ::testing::Test {
     parts.manager = &manager;
     parts.store = &store;
     parts.settingsFolder = data.Folder();
+    parts.programFolder = programFolder;
     parts.startWorker = false;
     parts.useTrayIcon = false;
     hooks.endProcess = [this](int code) { exitCodes.push_back(code); };
@@ -107,6 +108,7 @@ class MainWindowTest : public ::testing::Test {
   DeviceManager manager;
   SettingsStore store;
   DeviceMainDlg::Hooks hooks;
+  std::wstring programFolder;  // empty: the build tree's
   std::vector<int> exitCodes;
   std::unique_ptr<DeviceMainDlg> dialog;
 };

@@ -1,6 +1,9 @@
 #include "app/Startup.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <thread>
 
 #include "platform/os/AppRegistry.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Language.h"
 #include "platform/os/ProductName.h"
 #include "platform/os/TextConvert.h"
@@ -163,6 +167,48 @@ TEST_F(StartupRun, SecondStartBringsTheFirstForwardAndReturnsZero) {
   EXPECT_FALSE(secondRanWindow);
   EXPECT_TRUE(shown);
   EXPECT_EQ(firstResult, 1);
+}
+
+// The lock's place in the runtime folder is taken by a folder: the program starts with its lock in
+// the next folder instead of taking that for a running instance.
+TEST_F(StartupRun, ALockThatCannotBeCreatedFallsBackToTheNextFolder) {
+  const std::string name = plat::ToUtf8(plat::kDefaultProductName);
+  std::filesystem::create_directories(m_home.Path() / (name + ".lock"));
+  bool ranWindow = false;
+  EXPECT_EQ(RunProgram(L"", [&](int) {
+              ranWindow = true;
+              EXPECT_NE(AppInstanceLock()->LockPath().find("data/"), std::string::npos);
+            }),
+            1);
+  EXPECT_TRUE(ranWindow);
+}
+
+TEST_F(StartupRun, NoFolderForTheLockSaysWhyAndRunsNothing) {
+  std::filesystem::create_directories(m_home.Path() / "a" / "app.lock");
+  std::filesystem::create_directories(m_home.Path() / "b" / "app.lock");
+  std::unique_ptr<plat::SingleInstance> owner;
+  std::string why;
+  EXPECT_EQ(ClaimInstance(L"app", {m_home.Folder() + L"a/", m_home.Folder() + L"b/"}, owner, why),
+            InstanceClaim::Failed);
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_NE(why.find((m_home.Path() / "a" / "app.lock").string()), std::string::npos) << why;
+  EXPECT_NE(why.find((m_home.Path() / "b" / "app.lock").string()), std::string::npos) << why;
+  EXPECT_NE(why.find("Is a directory"), std::string::npos) << why;
+}
+
+// A process that holds the lock but does not answer is not taken for a running instance.
+TEST_F(StartupRun, AHolderThatDoesNotAnswerIsNotARunningInstance) {
+  plat::ManualClock clock;
+  plat::ScopedClock scoped(clock);
+  const int fd = ::open((m_home.Path() / "app.lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  // flock locks belong to the open file: a second open of the same file is refused.
+  std::unique_ptr<plat::SingleInstance> owner;
+  std::string why;
+  EXPECT_EQ(ClaimInstance(L"app", {m_home.Folder()}, owner, why), InstanceClaim::Failed);
+  EXPECT_NE(why.find("does not answer"), std::string::npos) << why;
+  ::close(fd);
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ TEST_F(DeviceProtocolTest, UnreachableMouseLeavesTheStoreAlone) {
   EXPECT_TRUE(link.IsTaskQueueEmpty());
 }
 
-TEST_F(DeviceProtocolTest, SilentMouseIsAskedFiveTimesThenReportedWithTheRememberedByte) {
+// A mouse that stopped answering holds the worker for one command's retries, not five times that.
+TEST_F(DeviceProtocolTest, SilentMouseIsAskedOnceThenReportedWithTheRememberedByte) {
   auto mouse = PlugWiredMouse();
   ASSERT_TRUE(protocol.ReadAllDeviceData());
   const auto before = StatusValues();
@@ -148,11 +149,32 @@ TEST_F(DeviceProtocolTest, SilentMouseIsAskedFiveTimesThenReportedWithTheRemembe
   mouse->SetSilent(true);
   const auto start = clock.Elapsed();
   EXPECT_FALSE(protocol.ReadAllDeviceData());
-  EXPECT_EQ(Commands(*mouse), Bytes(5, 0x05));
-  // Five commands waiting 10 × (100 + 10) ms each, 20 ms between them.
-  EXPECT_EQ(clock.Elapsed() - start, 5 * 1100ms + 4 * 20ms);
+  EXPECT_EQ(Commands(*mouse), Bytes(1, 0x05));
+  // One command waiting 10 × (100 + 10) ms.
+  EXPECT_EQ(clock.Elapsed() - start, 1100ms);
   EXPECT_EQ(view.LastDeviceStateCall(), (std::vector<int>{kModel, 1, 2}));
   EXPECT_EQ(StatusValues(), before);
+  EXPECT_TRUE(protocol.DeviceSilent());
+}
+
+// A write task stops at its first unanswered command; the device is marked unreachable and
+// looked for again, and later settings wait in the store until it answers.
+TEST_F(DeviceProtocolTest, AWriteTaskStopsAtTheFirstUnansweredCommand) {
+  auto mouse = PlugWiredMouse();
+  link.QueueDeviceTask(DeviceTask::InitialRead);
+  ClearQueue();
+  mouse->SetSilent(true);
+  mouse->ClearWrittenReports();
+  const auto start = clock.Elapsed();
+  protocol.RunDeviceTask(DeviceTask::WriteAll);
+  EXPECT_EQ(mouse->WrittenReports().size(), 1u);
+  EXPECT_EQ(clock.Elapsed() - start, 1100ms + 1000ms);  // one command, then the pause after it
+  EXPECT_FALSE(link.IsReachable());
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::AfterUnplug}));
+  ClearQueue();
+  mouse->ClearWrittenReports();
+  protocol.RunDeviceTask(DeviceTask::WriteReportRate);
+  EXPECT_TRUE(mouse->WrittenReports().empty()) << "nothing goes to a device that does not answer";
 }
 
 TEST_F(DeviceProtocolTest, AReplyToAnotherCommandIsNoStatus) {

@@ -73,7 +73,10 @@ TEST(KeyCodeTest, EveryShortcutValue) {
   }
   // The last byte is the slot's own.
   EXPECT_EQ(EncodeKeyCode({1, 2, 3, 4}, Assignment(7, 1), kNoMacros), (KeyCode{0x20, 0x01, 0x1B, 4}));
-  for (int value : {0, 38, -1}) EXPECT_EQ(EncodeKeyCode(kPrevious, Assignment(7, value), kNoMacros), kPrevious);
+  // A value outside the table still makes the slot a shortcut: c0 = 0x20, c1..c3 stay.
+  for (int value : {0, 38, -1}) {
+    EXPECT_EQ(EncodeKeyCode({0x10, 2, 3, 4}, Assignment(7, value), kNoMacros), (KeyCode{0x20, 2, 3, 4})) << value;
+  }
 }
 
 TEST(KeyCodeTest, MouseFunctions) {
@@ -110,7 +113,9 @@ TEST(KeyCodeTest, MultimediaMacroDisabledAndHostFunctions) {
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(4, 1), kNoMacros), (KeyCode{0x30, 0x83, 0x01, 0x66}));
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(4, 2), kNoMacros), (KeyCode{0x30, 0xCD, 0x77, 0x66}));
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(4, 13), kNoMacros), (KeyCode{0x30, 0x8A, 0x01, 0x66}));
-  EXPECT_EQ(EncodeKeyCode(previous, Assignment(4, 9), kNoMacros), previous) << "no such multimedia value";
+  // A value outside the table still makes the slot a multimedia key: c0 = 0x30, c1..c3 stay.
+  EXPECT_EQ(EncodeKeyCode(previous, Assignment(4, 9), kNoMacros), (KeyCode{0x30, 0x02, 0x77, 0x66}))
+      << "no such multimedia value";
 
   const std::vector<int> placed = {40, 0, 42};  // macro 41 did not fit
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(5, 42, 3, 2), placed), (KeyCode{0x60, 0x02, 0x03, 0x02}));

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 #include "exchange/XmlDocument.h"
 #include "platform/os/TextConvert.h"
 #include "tests/support/TempDir.h"
@@ -26,6 +28,17 @@ std::wstring PathOf(const std::filesystem::path& path) {
 }
 
 // --- Reading files ---------------------------------------------------------------------------
+
+// A FIFO in a file's place (config.xml, a model layout, an imported profile) would block an open
+// for reading until a writer came.
+TEST(XmlDocumentLoad, AFifoIsRefusedWithoutBlocking) {
+  TempDir dir;
+  const auto fifo = dir.Path() / "config.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  XmlDocument xml;
+  EXPECT_FALSE(xml.Load(PathOf(fifo)));
+  EXPECT_EQ(xml.GetResult(), L"file_error");
+}
 
 TEST(XmlDocumentLoad, ByteOrderMarksAndUnmarkedTextLoadTheSameText) {
   const std::wstring doc = L"<?xml version=\"1.0\"?>\r\n<mouse name=\"左键 é 😀\"><key/></mouse>";

@@ -42,11 +42,15 @@ TEST(SQLiteDBTest, OpeningWithoutCreateNeedsTheFile) {
   EXPECT_EQ(db.Execute("INSERT INTO t(b) VALUES ('x'); INSERT INTO t(b) VALUES ('y');", nullptr, nullptr), SQLITE_OK);
   EXPECT_EQ(db.LastInsertRowId(), 2);
 
-  // Disk synchronisation is off for every connection.
+  // Every connection writes through a write-ahead log synchronised at NORMAL: a stored value
+  // survives a crash or a power loss and the file cannot be left corrupt (OFF could).
   SQLiteStatement st;
   ASSERT_EQ(db.Prepare(st, "PRAGMA synchronous", -1), SQLITE_OK);
   ASSERT_EQ(st.Step(), SQLITE_ROW);
-  EXPECT_EQ(st.GetInt(0), 0);
+  EXPECT_EQ(st.GetInt(0), 1);
+  ASSERT_EQ(db.Prepare(st, "PRAGMA journal_mode", -1), SQLITE_OK);
+  ASSERT_EQ(st.Step(), SQLITE_ROW);
+  EXPECT_STREQ(st.GetText(0), "wal");
 }
 
 TEST(SQLiteDBTest, CloseFailsWhileAStatementIsOpenAndKeepsTheConnection) {

@@ -26,6 +26,17 @@ class SettingsStoreTest : public ::testing::Test {
   SettingsStore m_store;
 };
 
+// The file holds texts the user stores (which can be passwords): its folder and it are private.
+TEST_F(SettingsStoreTest, NewDatabaseAndItsFolderAreTheUsersAlone) {
+  Open();
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(m_dir.Path() / "db").permissions() & fs::perms::all, fs::perms::owner_all);
+  for (const fs::path& file : {File("kestrel"), fs::path(File("kestrel").string() + "-wal")}) {
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << file;
+  }
+}
+
 TEST_F(SettingsStoreTest, NewDatabaseGetsTheWholeSchema) {
   EXPECT_FALSE(m_store.IsOpened());
   Open();
@@ -188,18 +199,17 @@ TEST_F(SettingsStoreTest, EveryOperationOnAClosedStoreFailsWithoutSideEffects) {
 TEST_F(SettingsStoreTest, WritesThatCannotReachTheFileReportFailure) {
   Open();
   ASSERT_EQ(m_store.SetUpProfiles(), 1);
-  // Another program reading the file (a row pending) keeps our commits from going through.
+  // Another program in the middle of a write keeps our commits from going through (readers do
+  // not: the file has a write-ahead log).
   sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open_v2(File("kestrel").c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* reading = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT * FROM t_configdata", -1, &reading, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(reading), SQLITE_ROW);
+  ASSERT_EQ(sqlite3_open_v2(File("kestrel").c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
   EXPECT_EQ(m_store.AddProfile(ProfileInfo{0, L"Extra", L"", 0, 0}), 0);
   EXPECT_FALSE(m_store.SetConfigInt(1, L"report_rate", 3));
   EXPECT_FALSE(m_store.SetActiveProfile(2));
 
-  sqlite3_finalize(reading);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   // Nothing of the failed writes is left, and the store is not stuck inside a transaction.
   std::vector<ProfileInfo> profiles;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <memory>
+
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/Gdiplus.h"
 #include "platform/os/TextConvert.h"
@@ -26,6 +30,26 @@ std::uint32_t DrawnPixel(Image* image, int x, int y) {
 std::string ThreeFrameGif() {
   const std::vector<std::uint8_t> red(16, 0), green(16, 1), blue(16, 2);
   return gfx_test::MakeGif(4, 4, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}, {{red, 10}, {green, 20}, {blue, 35}}, 0);
+}
+
+// A picture's header is trusted only up to a size: beyond it the file is refused before its
+// pixels are allocated.  A FIFO in an image's place is refused without blocking.
+TEST(Image, PicturesAboveTheSizeLimitAndNonFilesAreRefused) {
+  testing_support::TempDir dir;
+  const struct {
+    int width, height;
+    bool loads;
+  } cases[] = {{16384, 1, true}, {16385, 1, false}, {1, 16385, false}};
+  for (const auto& c : cases) {
+    const std::string path = (dir.Path() / "wide.png").string();
+    ASSERT_TRUE(Surface(c.width, c.height).SavePng(path));
+    std::unique_ptr<Image> image(Image::FromFile(plat::FromUtf8(path).c_str()));
+    EXPECT_EQ(image != nullptr && image->GetLastStatus() == Ok, c.loads) << c.width << " x " << c.height;
+  }
+  const auto fifo = dir.Path() / "fifo.png";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::unique_ptr<Image> image(Image::FromFile(Wide(fifo).c_str()));
+  EXPECT_TRUE(image == nullptr || image->GetLastStatus() != Ok);
 }
 
 TEST(Image, PngRoundTripsThroughSurfaceAndImage) {

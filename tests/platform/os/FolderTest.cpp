@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "platform/os/ProductName.h"
@@ -49,6 +51,37 @@ TEST(Folders, LocalDataFolderFollowsXdgAndTheProductName) {
     ScopedEnv config("XDG_CONFIG_HOME", "");
     EXPECT_EQ(plat::GetAppConfigFolder(), dir.Folder() + L".config/" + plat::kDefaultProductName + L"/");
   }
+}
+
+TEST(Folders, CreatedFoldersAreTheUsersAlone) {
+  TempDir dir;
+  ASSERT_TRUE(plat::CreateFolderTree(dir.Folder() + L"a/b"));
+  for (const char* folder : {"a", "a/b"}) {
+    EXPECT_EQ(std::filesystem::status(dir.Path() / folder).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << folder;
+  }
+}
+
+// Without HOME the settings go below the account's home (or a private folder of ours), never to
+// a predictable /tmp path another user could prepare.
+TEST(Folders, WithoutHomeTheFoldersAreNotAPredictableTmpPath) {
+  ScopedEnv home("HOME", "");
+  ScopedEnv data("XDG_DATA_HOME", "");
+  ScopedEnv config("XDG_CONFIG_HOME", "");
+  const std::wstring homeFolder = plat::GetHomeFolder();
+  ASSERT_FALSE(homeFolder.empty());
+  for (const std::wstring& folder : {plat::GetLocalDataFolder(), plat::GetAppConfigFolder()}) {
+    EXPECT_EQ(folder.rfind(homeFolder, 0), 0u) << plat::ToUtf8(folder);
+    EXPECT_EQ(folder.rfind(L"/tmp/.", 0), std::wstring::npos) << plat::ToUtf8(folder);
+  }
+}
+
+TEST(Folders, ARuntimeFolderOfAnotherUserIsNotUsed) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write in any folder; run as a normal user";
+  // After su the variable still names the first user's folder; "/" stands in for it.
+  ScopedEnv runtime("XDG_RUNTIME_DIR", "/");
+  EXPECT_NE(plat::GetRuntimeFolder(), L"/");
 }
 
 TEST(Folders, AppFolderIsTheExecutablesFolderUnlessSet) {

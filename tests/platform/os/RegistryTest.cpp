@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/os/AppRegistry.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProductName.h"
@@ -50,25 +52,43 @@ TEST(Registry, WritesNeedAnExistingKeyAndLeaveNoTemporaryFiles) {
   EXPECT_EQ(key.QueryString(L"n"), L"19");
 }
 
-TEST(Registry, DamagedFileReadsAsNoValuesAndIsReplacedByTheNextWrite) {
+TEST(Registry, DamagedLinesAreSkippedAndEveryGoodValueKept) {
   const std::string good = plat::RegistryKey::Serialize({{L"LCID", L"2052"}, {L"exit_mode", L"1"}});
-  const std::string damaged[] = {
-      "",                                       // empty
-      "\x7F" "ELF\x02\x01garbage",              // foreign content
-      good.substr(0, good.size() - 3),          // cut short
-      good + "no separator here\n",             // a line without a value
-      good + "bad=\\q\n",                       // unknown escape
-      good + "x=\xFF\xFE\n",                    // invalid UTF-8
+  const plat::RegistryKey::Values both{{L"LCID", L"2052"}, {L"exit_mode", L"1"}};
+  const plat::RegistryKey::Values lcidOnly{{L"LCID", L"2052"}};
+  const struct {
+    std::string bytes;
+    plat::RegistryKey::Values expected;
+  } cases[] = {
+      {"", {}},
+      {"\x7F" "ELF\x02\x01garbage", {}},                            // foreign content
+      {good.substr(0, good.size() - 3), lcidOnly},                    // cut inside the last line
+      {good.substr(0, good.size() - 1), both},                        // no final line break
+      {good + "no separator here\n", both},                           // a line without a value
+      {"orvek-registry 1\nbad=\\q\nLCID=2052\nexit_mode=1\n", both},  // unknown escape first
+      {good + "x=\xFF\xFE\n", both},                                  // invalid UTF-8
+      {"LCID=2052\nexit_mode=1", both},                               // no header line
+      {good + std::string(1u << 20, 'z') + "\nlate=1\n", both},        // over a mebibyte
   };
-  for (const std::string& bytes : damaged) {
+  for (const auto& c : cases) {
     TempDir dir;
-    dir.Write("key/values", bytes);
+    dir.Write("key/values", c.bytes);
     plat::RegistryKey key(dir.Folder() + L"key");
-    EXPECT_TRUE(key.ReadAll().empty());
-    EXPECT_FALSE(key.QueryString(L"LCID").has_value());
+    EXPECT_EQ(key.ReadAll(), c.expected) << c.bytes.substr(0, 40);
+    // The next write keeps what was read.
     ASSERT_TRUE(key.SetString(L"DeviceType", L"101"));
-    EXPECT_EQ(key.ReadAll(), (plat::RegistryKey::Values{{L"DeviceType", L"101"}}));
+    plat::RegistryKey::Values after = c.expected;
+    after[L"DeviceType"] = L"101";
+    EXPECT_EQ(key.ReadAll(), after);
   }
+}
+
+TEST(Registry, AFifoInPlaceOfTheValuesFileReadsAsNoValuesWithoutBlocking) {
+  TempDir dir;
+  plat::RegistryKey key(dir.Folder() + L"key");
+  ASSERT_TRUE(key.Create());
+  ASSERT_EQ(::mkfifo((dir.Path() / "key" / "values").c_str(), 0600), 0);
+  EXPECT_TRUE(key.ReadAll().empty());
 }
 
 TEST(AppRegistry, ReadCreatesTheKeyAndParsesDecimalText) {

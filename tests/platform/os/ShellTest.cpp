@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/os/TextConvert.h"
@@ -72,6 +73,25 @@ TEST(Shell, ArgumentsReachTheProgramExactlyAsGiven) {
   EXPECT_EQ(recorder.Lines(), (std::vector<std::string>{"-rf", "a b", "$(touch pwned)", "x;y", "\"quoted\"", "配置"}));
   EXPECT_FALSE(std::filesystem::exists(dir.Path() / "pwned"));
   EXPECT_FALSE(std::filesystem::exists("pwned"));
+}
+
+// What the program sets for its own windows (SDL's settings) is not handed to the programs a
+// button starts: they get the user's value, or none.
+TEST(Shell, StartedProgramsGetTheUsersEnvironment) {
+  TempDir dir;
+  ArgumentRecorder recorder(dir);
+  ::unsetenv("ORVEK_TEST_OWN_ONLY");
+  testing_support::ScopedEnv user("ORVEK_TEST_USER_HAD", "user");
+  testing_support::ScopedEnv plain("ORVEK_TEST_PLAIN", "plain");
+  plat::SetProgramVariable("ORVEK_TEST_OWN_ONLY", "0", false);
+  plat::SetProgramVariable("ORVEK_TEST_USER_HAD", "program", true);
+  ASSERT_STREQ(std::getenv("ORVEK_TEST_USER_HAD"), "program");
+  ASSERT_TRUE(plat::LaunchProgram(
+      L"/bin/sh",
+      {L"-c", L"exec \"$0\" \"${ORVEK_TEST_OWN_ONLY-unset}\" \"${ORVEK_TEST_USER_HAD-unset}\" \"$ORVEK_TEST_PLAIN\"",
+       recorder.Program()}));
+  EXPECT_EQ(recorder.Lines(), (std::vector<std::string>{"unset", "user", "plain"}));
+  ::unsetenv("ORVEK_TEST_OWN_ONLY");
 }
 
 TEST(Shell, AddressesAndDocumentsGoToTheDesktopOpener) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 
 #include <atomic>
 #include <cstring>
@@ -93,6 +97,42 @@ TEST(SingleInstance, LockIsFreeAgainWhenTheFirstEnds) {
   }
   plat::SingleInstance next(L"app", dir.Folder());
   EXPECT_TRUE(next.Acquire());
+}
+
+// A lock that cannot be created is no sign of another instance.
+TEST(SingleInstance, ALockThatCannotBeCreatedIsNotHeldElsewhere) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "folder" / "app.lock");
+  ASSERT_EQ(::mkfifo((dir.Path() / "fifo.lock").c_str(), 0600), 0);
+  const struct {
+    const wchar_t* name;
+    int error;
+  } cases[] = {{L"folder/app", EISDIR}, {L"fifo", ENODEV}};
+  for (const auto& c : cases) {
+    plat::SingleInstance instance(c.name, dir.Folder());
+    EXPECT_FALSE(instance.Acquire());
+    EXPECT_FALSE(instance.HeldElsewhere());
+    EXPECT_EQ(instance.LockError(), c.error);
+  }
+  plat::SingleInstance first(L"app", dir.Folder());
+  ASSERT_TRUE(first.Acquire());
+  plat::SingleInstance second(L"app", dir.Folder());
+  EXPECT_FALSE(second.Acquire());
+  EXPECT_TRUE(second.HeldElsewhere());
+  EXPECT_EQ(second.LockError(), 0);
+}
+
+TEST(SingleInstance, AnUnwritableFolderIsNotHeldElsewhere) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes in any folder; run as a normal user";
+  TempDir dir;
+  const auto locked = dir.Path() / "locked";
+  std::filesystem::create_directories(locked);
+  ::chmod(locked.c_str(), 0500);
+  plat::SingleInstance instance(L"app", dir.Folder() + L"locked/");
+  EXPECT_FALSE(instance.Acquire());
+  EXPECT_FALSE(instance.HeldElsewhere());
+  EXPECT_EQ(instance.LockError(), EACCES);
+  ::chmod(locked.c_str(), 0700);
 }
 
 TEST(SingleInstance, NobodyListeningGivesUpAfterAboutASecond) {
