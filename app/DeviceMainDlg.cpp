@@ -15,6 +15,8 @@
 #include "app/pages/PerformancePageIds.h"
 #include "app/UserNotices.h"
 #include "app/WaitDlg.h"
+#include "app/dialogs/FirmwareFlash.h"
+#include "app/dialogs/FirmwareTexts.h"
 #include "device/DeviceManager.h"
 #include "exchange/MacroFile.h"
 #include "keys/HostActionRunner.h"
@@ -105,6 +107,11 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       m_wait_dialog.store(&wait);
       ShowWaitDialog(owner, wait);
       m_wait_dialog.store(nullptr);
+    };
+  }
+  if (!m_hooks.startFirmwareFlash) {
+    m_hooks.startFirmwareFlash = [this](plat::HWND owner, int which) {
+      FlashFirmware(owner, which == firmware_target::kReceiver);
     };
   }
   if (!m_hooks.shellOpen) {
@@ -302,16 +309,31 @@ void DeviceMainDlg::OnTrayCallback(long mouseMessage) {
 
 void DeviceMainDlg::OnFirmwareCheckResult(unsigned which, long result) {
   if (plat::FindWindowA("MWindow", "MessageBox") != nullptr) return;
-  if (which != 2 && which != 3) return;
-  if (result == 0) {
+  if (which != firmware_target::kMouse && which != firmware_target::kReceiver) return;
+  const int title = which == firmware_target::kMouse ? device_text::kMouseFirmware : device_text::kReceiverFirmware;
+  if (result == firmware_result::kNotNewer || result == firmware_result::kDeviceUnknown) {
     if (m_hooks.messageBox) {
-      m_hooks.messageBox(GetSafeHwnd(),
-                         plat::LanText(which == 2 ? device_text::kMouseFirmware : device_text::kReceiverFirmware),
-                         plat::LanText(frame_text::kNoNewerFirmware), 0);
+      const int text =
+          result == firmware_result::kNotNewer ? frame_text::kNoNewerFirmware : firmware_text::kVersionUnknown;
+      m_hooks.messageBox(GetSafeHwnd(), plat::LanText(title), plat::LanText(text), 0);
     }
-  } else if (result == 200) {
+  } else if (result == firmware_result::kCatalogNewer) {
     if (m_hooks.startFirmwareFlash) m_hooks.startFirmwareFlash(GetSafeHwnd(), static_cast<int>(which));
   }
+}
+
+void DeviceMainDlg::FlashFirmware(plat::HWND owner, bool receiver) {
+  FirmwareFlash::Context context;
+  context.owner = owner;
+  context.messageBox = m_hooks.messageBox;
+  context.link = &m_link;
+  context.manager = &m_manager;
+  context.flashed = m_hooks.firmwareFlashed;
+  context.programFolder =
+      plat::WithTrailingSeparator(m_parts.programFolder.empty() ? plat::GetAppFolder() : m_parts.programFolder);
+  FirmwareFlash flash(std::move(context));
+  flash.Run(receiver,
+            m_protocol.Firmware().Target(receiver ? firmware_target::kReceiver : firmware_target::kMouse));
 }
 
 void DeviceMainDlg::OnProfileResult(unsigned action, long profile) {
@@ -791,6 +813,11 @@ void DeviceMainDlg::PerformHostAction(int type, int value) {
 
 void DeviceMainDlg::CloseWaitDialog() {
   RunOnUiThread([this] { CloseOpenWaitDialog(); });
+}
+
+void DeviceMainDlg::PostFirmwareCheckResult(int target, int code) {
+  plat::PostMessageW(GetSafeHwnd(), kMsgFirmwareCheckResult, static_cast<plat::WPARAM>(target),
+                     static_cast<plat::LPARAM>(code));
 }
 
 void DeviceMainDlg::CloseOpenWaitDialog() {

@@ -128,8 +128,11 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::wstring ProfileButtonTitle() const { return m_profile_name; }
   // What the home page says while no mouse is connected.
   std::wstring HomeWaitingText() const;
-  std::wstring OfferedMouseFirmware() const { return m_offered_mouse_firmware; }
-  std::wstring OfferedReceiverFirmware() const { return m_offered_receiver_firmware; }
+  // The target versions of the last firmware checks (FirmwareCheck keeps them).
+  std::wstring OfferedMouseFirmware() const { return m_protocol.Firmware().Target(firmware_target::kMouse).version; }
+  std::wstring OfferedReceiverFirmware() const {
+    return m_protocol.Firmware().Target(firmware_target::kReceiver).version;
+  }
 
   DeviceLink& Link() { return m_link; }
   DeviceProtocol& Protocol() { return m_protocol; }
@@ -176,6 +179,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   void ShowDpiStage(int stage, int sliderPosition) override;
   void PerformHostAction(int type, int value) override;
   void CloseWaitDialog() override;
+  void PostFirmwareCheckResult(int target, int code) override;
 
   // ---- CatalogView ----
   void ClearDeviceList() override;
@@ -225,6 +229,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   void OnFirmwareButton(int task);
   void OnTrayCallback(long mouseMessage);
   void OnFirmwareCheckResult(unsigned which, long result);
+  void FlashFirmware(plat::HWND owner, bool receiver);
   void OnProfileResult(unsigned action, long profile);
   void EndProgram();
   void CloseOpenWaitDialog();
@@ -292,8 +297,6 @@ class DeviceMainDlg : public Tessel::MDialog,
   plat::COLORREF m_text_colour = 0xFFFFFFFFu;
   std::wstring m_font_name = L"Segoe UI";
   std::wstring m_font_name2 = L"Segoe UI";
-  std::wstring m_offered_mouse_firmware = L"1.0.10";
-  std::wstring m_offered_receiver_firmware = L"1.0.10";
   std::wstring m_software_location;
   std::wstring m_firmware_location;
   int m_key_row_top = 210;

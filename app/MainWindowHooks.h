@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/window/Messages.h"
 #include "tessel/core/CRect.h"
@@ -49,6 +50,9 @@ struct MainWindowHooks {
   std::function<void(plat::HWND owner)> runPairingDialog;
   // The firmware flashing for the mouse (2) or the receiver (3) after a newer version was found.
   std::function<void(plat::HWND owner, int which)> startFirmwareFlash;
+  // Told after the upgrade dialog of a flash has closed: the progress values it showed and
+  // whether the flash worked (nothing is told when the flash did not start).
+  std::function<void(const std::vector<int>& progress, bool succeeded)> firmwareFlashed;
   // The file chooser of the profile import (save false) and export (save true); empty: cancelled.
   std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
   // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.

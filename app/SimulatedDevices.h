@@ -1,13 +1,15 @@
 // The simulated hardware of --simulate: a wired mouse and a receiver with its mouse linked on
 // the simulator's HID bus (sim::SimDeviceSet, which keeps their state between runs), installed
 // as the device manager's backend, with the bus's hot-plug events as the program's hot-plug
-// source.
+// source.  The bus is also served on the simulator's bridge, named in our environment, so the
+// flashing tool the program starts flashes these devices.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/os/HotplugMonitor.h"
+#include "sim/SimBridgeServer.h"
 #include "sim/SimDeviceSet.h"
 
 class SimulatedDevices {
@@ -40,4 +42,5 @@ class SimulatedDevices {
 
  private:
   sim::SimDeviceSet m_set;
+  sim::SimBridgeServer m_bridge{m_set.Bus()};
 };

@@ -215,7 +215,7 @@ bool DeviceManager::CollectOpenDevices(std::vector<OpenDeviceInfo>& list) const 
 }
 
 std::vector<OpenDeviceInfo> DeviceManager::AllOpenDevices() const {
-  std::lock_guard<std::mutex> guard(m_lock);
+  plat::MutexLock guard(m_lock);
   std::vector<OpenDeviceInfo> list;
   for (const auto& record : m_open) list.push_back(static_cast<const OpenDeviceInfo&>(*record));
   return list;

@@ -210,6 +210,12 @@ void DeviceProtocol::RunDeviceTask(DeviceTask task) {
       m_view.CloseWaitDialog();
       plat::Sleep(kWaitDialogPauseMs);
       return;
+    case DeviceTask::CatalogCheckMouseFirmware:
+    case DeviceTask::CatalogCheckReceiverFirmware:
+    case DeviceTask::CatalogCheckMouseFirmwareSilent:
+    case DeviceTask::CatalogCheckReceiverFirmwareSilent:
+      RunFirmwareCheck(task);
+      return;
     default:
       if (const int item = ItemOfTask(task); item != 0) WriteSetting(item);
       return;  // other codes have no body here
@@ -226,6 +232,9 @@ void DeviceProtocol::InitialRead() {
 
 void DeviceProtocol::ReadAfterRefresh(unsigned waitMs, bool thenInitialRead) {
   plat::Sleep(waitMs);
+  // While firmware is flashed the device leaves the bus and comes back on purpose: the flashing
+  // reads it again when it is done, so neither the refresh nor a read of the old state happens.
+  if (m_link.IsBusy()) return;
   m_connection.store(0);
   m_link.SetDeviceState();
   if (m_link.IsReachable()) {
@@ -234,6 +243,26 @@ void DeviceProtocol::ReadAfterRefresh(unsigned waitMs, bool thenInitialRead) {
     RefreshPages();
   }
   if (thenInitialRead) InitialRead();
+}
+
+// ---- firmware check ----
+
+void DeviceProtocol::RunFirmwareCheck(DeviceTask task) {
+  const DeviceCatalog* catalog = m_catalog.load();
+  if (catalog == nullptr) return;
+  const bool receiver =
+      task == DeviceTask::CatalogCheckReceiverFirmware || task == DeviceTask::CatalogCheckReceiverFirmwareSilent;
+  std::wstring version;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (receiver) {
+      version = m_receiver_firmware;
+    } else if (m_mouse_firmware_read) {
+      version = m_mouse_firmware;
+    }
+  }
+  const FirmwareCheck::Outcome outcome = m_firmware_check.Run(task, *catalog, m_link.GetDeviceType(), version);
+  if (outcome.post) m_view.PostFirmwareCheckResult(outcome.target, outcome.code);
 }
 
 // ---- read status sequence ----
@@ -253,6 +282,10 @@ bool DeviceProtocol::ReadAllDeviceData() {
     if (attempt + 1 < kStatusAttempts) plat::Sleep(kStatusRetryMs);
   }
   if (!answered || (reply[9] == 0 && reply[10] == 0)) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_mouse_firmware_read = false;
+    }
     m_link.OnMouseNotReachable(m_connection.load());
     return false;
   }
@@ -264,6 +297,10 @@ bool DeviceProtocol::ReadAllDeviceData() {
   }
   m_connection.store(status.connection);
   if (status.reachable == 0) {
+    {
+      std::lock_guard<std::mutex> guard(m_lock);
+      m_mouse_firmware_read = false;
+    }
     m_link.OnMouseNotReachable(status.connection);
     return false;
   }
@@ -276,6 +313,7 @@ bool DeviceProtocol::ReadAllDeviceData() {
   {
     std::lock_guard<std::mutex> guard(m_lock);
     m_mouse_firmware = mouseVersion;
+    m_mouse_firmware_read = true;
   }
   m_view.SetMouseVersionLabel(VersionLabel(device_text::kMouseFirmware, mouseVersion));
   m_view.SetReceiverVersionLabel(plat::LanText(device_text::kReceiverFirmware));

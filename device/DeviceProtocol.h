@@ -20,6 +20,7 @@
 #include "device/DeviceStatusBlock.h"
 #include "device/DeviceTaskRunner.h"
 #include "device/DeviceView.h"
+#include "device/FirmwareCheck.h"
 #include "store/SettingsStore.h"
 
 class DeviceProtocol : public DeviceTaskRunner {
@@ -96,6 +97,8 @@ class DeviceProtocol : public DeviceTaskRunner {
   // status read since.  Settings tasks then send nothing; what they would have sent stays
   // stored and goes out when the device answers again.
   bool DeviceSilent() const { return m_silent.load(); }
+  // What the catalog firmware checks (tasks 28..31) found last.
+  const FirmwareCheck& Firmware() const { return m_firmware_check; }
 
  private:
   class Exchange;
@@ -116,6 +119,7 @@ class DeviceProtocol : public DeviceTaskRunner {
   void CameOnline();
   void InitialRead();
   void ReadAfterRefresh(unsigned waitMs, bool thenInitialRead);
+  void RunFirmwareCheck(DeviceTask task);
 
   DeviceLink& m_link;
   DeviceView& m_view;
@@ -141,5 +145,7 @@ class DeviceProtocol : public DeviceTaskRunner {
   mutable std::mutex m_lock;  // guards the texts and the status bytes
   std::wstring m_mouse_firmware{kInitialMouseFirmware};
   std::wstring m_receiver_firmware;
+  bool m_mouse_firmware_read = false;  // the mouse's version comes from a reply, not the default
   std::array<std::uint8_t, 10> m_status{};
+  FirmwareCheck m_firmware_check;
 };

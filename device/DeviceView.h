@@ -73,4 +73,7 @@ class DeviceView {
   virtual void PerformHostAction(int type, int value) = 0;
   // The end of a factory reset: the wait dialog, if one is open, is closed with its OK result.
   virtual void CloseWaitDialog() = 0;
+  // A firmware check's result for the main window (message 1692: firmware_target, firmware_result
+  // of FirmwareCheck.h).  Views that show no prompts ignore it.
+  virtual void PostFirmwareCheckResult(int /*target*/, int /*code*/) {}
 };

@@ -60,12 +60,14 @@ SimDeviceState SimDeviceState::Factory() {
 std::shared_ptr<SimDevice> SimDevice::WiredMouse(std::uint16_t vendorId, std::uint16_t productId) {
   auto device = std::make_shared<SimDevice>(Kind::WiredMouse, vendorId, productId);
   device->m_product = L"ORVEK Gaming Mouse";
+  device->m_recovery_pid = 0x6d25;
   return device;
 }
 
 std::shared_ptr<SimDevice> SimDevice::Receiver(std::uint16_t vendorId, std::uint16_t productId, MouseLink link) {
   auto device = std::make_shared<SimDevice>(Kind::Receiver, vendorId, productId);
   device->m_product = L"ORVEK 2.4G Receiver";
+  device->m_recovery_pid = 0x6425;
   device->m_state.connection = 2;
   device->m_state.mouse_link = link;
   return device;
@@ -73,6 +75,7 @@ std::shared_ptr<SimDevice> SimDevice::Receiver(std::uint16_t vendorId, std::uint
 
 std::shared_ptr<SimDevice> SimDevice::Recovery(std::uint16_t productId) {
   auto device = std::make_shared<SimDevice>(Kind::Recovery, kRecoveryVendorId, productId);
+  device->m_recovery_pid = productId;
   device->m_product = L"ORVEK DFU";
   return device;
 }
@@ -201,6 +204,20 @@ void SimDevice::QueueInputReport(const std::vector<std::uint8_t>& report) {
   PushInput(report);
 }
 
+void SimDevice::SetRecoveryProductId(std::uint16_t productId) {
+  m_recovery_pid.store(productId);
+}
+
+int SimDevice::FlashCount() const {
+  std::lock_guard<std::mutex> guard(m_lock);
+  return m_flash_count;
+}
+
+void SimDevice::DropOffAfterFlashChunks(int chunks) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_flash_drop_after = std::max(chunks, 0);
+}
+
 void SimDevice::SetSilent(bool silent) {
   std::lock_guard<std::mutex> guard(m_lock);
   m_silent = silent;
@@ -288,6 +305,7 @@ void SimDevice::MarkPlugged() {
   m_plugged = true;
   ++m_generation;
   m_input.clear();  // a device starts with nothing to say
+  m_flash_input.clear();
 }
 
 void SimDevice::MarkUnplugged() {
@@ -296,6 +314,7 @@ void SimDevice::MarkUnplugged() {
     m_plugged = false;
     ++m_generation;
     m_input.clear();
+    m_flash_input.clear();
   }
   m_input_ready.notify_all();
 }
@@ -327,7 +346,8 @@ SimDevice::WriteOutcome SimDevice::OnOutputReport(int interfaceNumber, std::uint
                                                   const std::uint8_t* data, std::size_t length) {
   std::lock_guard<std::mutex> guard(m_lock);
   if (!Valid(generation)) return WriteOutcome::Refused;
-  // Only the command collection takes output reports.
+  if (interfaceNumber == flash::kInterface) return OnFlashReport(data, length);
+  // Only the command collection and the flashing collection take output reports.
   if (interfaceNumber != CommandInterfaceNumber()) return WriteOutcome::Refused;
   ++m_write_count;
   m_written_cv.notify_all();
@@ -355,9 +375,11 @@ SimDevice::WriteOutcome SimDevice::OnOutputReport(int interfaceNumber, std::uint
 int SimDevice::ReadInput(int interfaceNumber, std::uint64_t generation, std::uint8_t* data, std::size_t length,
                          int milliseconds) {
   std::unique_lock<std::mutex> guard(m_lock);
-  const bool carriesInput = interfaceNumber == CommandInterfaceNumber();
-  if (carriesInput) ++m_read_count;
-  auto ready = [&] { return !Valid(generation) || (carriesInput && !m_input.empty()); };
+  const bool flashing = interfaceNumber == flash::kInterface;
+  const bool carriesInput = interfaceNumber == CommandInterfaceNumber() || flashing;
+  std::deque<std::vector<std::uint8_t>>& queue = flashing ? m_flash_input : m_input;
+  if (interfaceNumber == CommandInterfaceNumber()) ++m_read_count;
+  auto ready = [&] { return !Valid(generation) || (carriesInput && !queue.empty()); };
   if (!ready() && milliseconds != 0) {
     plat::Clock& clock = plat::CurrentClock();
     if (&clock != &plat::SystemClock()) {
@@ -372,9 +394,9 @@ int SimDevice::ReadInput(int interfaceNumber, std::uint64_t generation, std::uin
     }
   }
   if (!Valid(generation)) return -1;
-  if (!carriesInput || m_input.empty()) return 0;
-  std::vector<std::uint8_t> report = std::move(m_input.front());
-  m_input.pop_front();
+  if (!carriesInput || queue.empty()) return 0;
+  std::vector<std::uint8_t> report = std::move(queue.front());
+  queue.pop_front();
   std::size_t n = std::min(length, report.size());
   std::copy_n(report.begin(), n, data);
   return static_cast<int>(n);
@@ -384,6 +406,13 @@ void SimDevice::PushInput(std::vector<std::uint8_t> report) {
   if (!m_plugged) return;
   m_input.push_back(std::move(report));
   if (m_input.size() > kInputQueueLimit) m_input.pop_front();
+  m_input_ready.notify_all();
+}
+
+void SimDevice::PushFlashInput(std::vector<std::uint8_t> report) {
+  if (!m_plugged) return;
+  m_flash_input.push_back(std::move(report));
+  if (m_flash_input.size() > kInputQueueLimit) m_flash_input.pop_front();
   m_input_ready.notify_all();
 }
 
@@ -405,7 +434,7 @@ std::vector<std::uint8_t> SimDevice::Garbage() {
 
 void SimDevice::Answer(const std::uint8_t* report) {
   // A boot loader does not speak the configuration protocol.
-  if (m_kind == Kind::Recovery) return;
+  if (m_kind == Kind::Recovery || m_in_recovery.load()) return;
   const std::uint8_t command = report[1];
   switch (command) {
     case 0x05:
@@ -530,6 +559,101 @@ void SimDevice::ApplyRestore(std::uint8_t selector) {
     s.deep_sleep = factory.deep_sleep;
     s.key_codes = factory.key_codes;
     s.macro_image.clear();
+  }
+}
+
+// ---- the boot loader ----
+
+namespace {
+
+std::uint32_t Get32(const std::uint8_t* report, std::size_t at) {
+  return static_cast<std::uint32_t>(report[at]) | (static_cast<std::uint32_t>(report[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(report[at + 2]) << 16) | (static_cast<std::uint32_t>(report[at + 3]) << 24);
+}
+
+std::vector<std::uint8_t> FlashReply(std::uint8_t command, std::uint8_t status) {
+  std::vector<std::uint8_t> reply(flash::kReportLength, 0);
+  reply[0] = flash::kReportId;
+  reply[1] = command;
+  reply[2] = status;
+  return reply;
+}
+
+}  // namespace
+
+SimDevice::WriteOutcome SimDevice::OnFlashReport(const std::uint8_t* data, std::size_t length) {
+  if (length != flash::kReportLength || data[0] != flash::kReportId) return WriteOutcome::Taken;
+  const std::uint8_t command = data[1];
+  const bool recovery = m_kind == Kind::Recovery || m_in_recovery.load();
+  if (command == flash::kEnter) {
+    if (recovery) return WriteOutcome::Taken;
+    m_in_recovery.store(true);
+    m_image_started = false;
+    m_image_verified = false;
+    return WriteOutcome::Reenumerate;
+  }
+  if (!recovery) {
+    PushFlashInput(FlashReply(command, flash::kBadState));
+    return WriteOutcome::Taken;
+  }
+  switch (command) {
+    case flash::kStart: {
+      const std::uint32_t imageLength = Get32(data, 3);
+      if (imageLength == 0 || imageLength > flash::kLargestImage) {
+        PushFlashInput(FlashReply(command, flash::kTooLarge));
+        return WriteOutcome::Taken;
+      }
+      m_image_started = true;
+      m_image_verified = false;
+      m_image_length = imageLength;
+      m_image_crc = Get32(data, 7);
+      std::copy_n(data + 11, 3, m_image_version);
+      m_image.clear();
+      PushFlashInput(FlashReply(command, flash::kOk));
+      return WriteOutcome::Taken;
+    }
+    case flash::kData: {
+      const std::uint32_t offset = Get32(data, 3);
+      const std::size_t count = data[7];
+      if (!m_image_started) {
+        PushFlashInput(FlashReply(command, flash::kBadState));
+        return WriteOutcome::Taken;
+      }
+      if (offset != m_image.size() || count > flash::kChunkBytes || m_image.size() + count > m_image_length) {
+        PushFlashInput(FlashReply(command, flash::kBadChunk));
+        return WriteOutcome::Taken;
+      }
+      m_image.insert(m_image.end(), data + 8, data + 8 + count);
+      if (m_flash_drop_after > 0 && --m_flash_drop_after == 0) return WriteOutcome::DropOff;
+      PushFlashInput(FlashReply(command, flash::kOk));
+      return WriteOutcome::Taken;
+    }
+    case flash::kFinish: {
+      m_image_verified = m_image_started && m_image.size() == m_image_length &&
+                         flash::Crc32(m_image.data(), m_image.size()) == m_image_crc;
+      PushFlashInput(FlashReply(command, m_image_verified ? flash::kOk : flash::kBadImage));
+      return WriteOutcome::Taken;
+    }
+    case flash::kReboot: {
+      if (!m_image_verified || m_kind == Kind::Recovery) return WriteOutcome::Taken;
+      // Two hexadecimal digits carry the first two parts of the version.
+      const auto majorMinor = static_cast<std::uint8_t>(((m_image_version[0] & 0x0F) << 4) | (m_image_version[1] & 0x0F));
+      if (m_kind == Kind::Receiver) {
+        m_state.receiver_fw_major_minor = majorMinor;
+        m_state.receiver_fw_patch = m_image_version[2];
+      } else {
+        m_state.fw_major_minor = majorMinor;
+        m_state.fw_patch = m_image_version[2];
+      }
+      ++m_flash_count;
+      m_image_started = false;
+      m_image_verified = false;
+      m_image.clear();
+      m_in_recovery.store(false);
+      return WriteOutcome::Reenumerate;
+    }
+    default:
+      return WriteOutcome::Taken;
   }
 }
 

@@ -5,12 +5,16 @@
 //   interface 1: keyboard (0x0001/0x0006), consumer control (0x000C/0x0001) and the command
 //                collection (0xFFB2/0x0001) that carries the configuration protocol
 //   interface 2: the flashing collection (0xFFB1/0x0001)
+// Firmware is flashed through the flashing collection (see SimFlashProtocol.h): the device
+// switches into its recovery state (it leaves the bus and comes back as vendor 0x7768 with its
+// recovery product id), takes an image, checks it and comes back as itself with the new version.
 // It answers the commands on the command collection from its state, emits notification (byte 1
 // 0xFA) and link-state (byte 0 0xC0) reports on demand, and misbehaves when told to.  A device is
 // plugged into a SimHidBackend, which gives it nodes and opens it.  All operations are safe from
 // any thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "sim/SimDeviceState.h"
+#include "sim/SimFlashProtocol.h"
 
 namespace sim {
 
@@ -53,10 +58,13 @@ class SimDevice {
   SimDevice(const SimDevice&) = delete;
   SimDevice& operator=(const SimDevice&) = delete;
 
-  // Identity.
+  // Identity: the one the device shows on the bus now (in its recovery state vendor 0x7768 and
+  // the recovery product id), and its own.
   Kind GetKind() const { return m_kind; }
-  std::uint16_t VendorId() const { return m_vendor_id; }
-  std::uint16_t ProductId() const { return m_product_id; }
+  std::uint16_t VendorId() const { return m_in_recovery.load() ? kRecoveryVendorId : m_vendor_id; }
+  std::uint16_t ProductId() const { return m_in_recovery.load() ? m_recovery_pid.load() : m_product_id; }
+  std::uint16_t OwnVendorId() const { return m_vendor_id; }
+  std::uint16_t OwnProductId() const { return m_product_id; }
   std::uint16_t ReleaseNumber() const;
   void SetReleaseNumber(std::uint16_t release);
   std::wstring ProductString() const;
@@ -86,12 +94,21 @@ class SimDevice {
   void EmitLinkState(bool linked);
   void QueueInputReport(const std::vector<std::uint8_t>& report);
 
+  // Flashing.  The product id the recovery state shows (by default the first model's: 0x6d25
+  // for a mouse, 0x6425 for a receiver).
+  void SetRecoveryProductId(std::uint16_t productId);
+  bool InRecovery() const { return m_in_recovery.load(); }
+  // Images flashed to completion so far.
+  int FlashCount() const;
+
   // Misbehaviour.
   void SetSilent(bool silent);           // accepts every report, answers none
   void SetGarbageReplies(bool garbage);  // answers every report with noise
   void DropOffAfterWrites(int writes);   // the n-th next write is taken, then the device
                                          // leaves the bus before it replies (0: never)
   void SetAccessDenied(bool denied);     // its nodes cannot be opened by this user
+  void DropOffAfterFlashChunks(int chunks);  // while flashing, leaves the bus after taking that
+                                             // many image chunks (0: never)
   // Scripted replies: as long as the script has entries, every command report (a 64-byte report
   // with id 0x06) takes the next entry and is answered with it (an empty entry: no answer)
   // instead of by the firmware, which then changes nothing.
@@ -116,7 +133,7 @@ class SimDevice {
   friend class SimHidBackend;
   friend class SimHidHandle;
 
-  enum class WriteOutcome { Taken, Refused, DropOff };
+  enum class WriteOutcome { Taken, Refused, DropOff, Reenumerate };
 
   // Used by the backend and its handles.
   void MarkPlugged();
@@ -140,6 +157,8 @@ class SimDevice {
   void ApplyRestore(std::uint8_t selector);
   std::vector<std::uint8_t> ReceiverVersionReply() const;
   std::vector<std::uint8_t> Garbage();
+  WriteOutcome OnFlashReport(const std::uint8_t* data, std::size_t length);
+  void PushFlashInput(std::vector<std::uint8_t> report);
   void PushInput(std::vector<std::uint8_t> report);
   bool Valid(std::uint64_t generation) const { return m_plugged && generation == m_generation; }
 
@@ -158,6 +177,19 @@ class SimDevice {
   bool m_plugged = false;
   std::uint64_t m_generation = 0;
   std::deque<std::vector<std::uint8_t>> m_input;
+  std::deque<std::vector<std::uint8_t>> m_flash_input;  // replies on the flashing collection
+
+  // The flashing state.
+  std::atomic<bool> m_in_recovery{false};
+  std::atomic<std::uint16_t> m_recovery_pid{0};
+  bool m_image_started = false;
+  bool m_image_verified = false;
+  std::uint32_t m_image_length = 0;
+  std::uint32_t m_image_crc = 0;
+  std::uint8_t m_image_version[3] = {0, 0, 0};
+  std::vector<std::uint8_t> m_image;
+  int m_flash_drop_after = 0;
+  int m_flash_count = 0;
 
   bool m_silent = false;
   bool m_garbage = false;

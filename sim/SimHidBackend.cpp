@@ -55,6 +55,31 @@ struct SimHidBackend::Impl {
     }
   }
 
+  void Plug(const std::shared_ptr<SimDevice>& device) {
+    std::lock_guard<std::recursive_mutex> sinksGuard(sinks_lock);
+    std::vector<plat::HotplugRawEvent> events;
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      if (Find(*device) != nullptr) return;
+      Plugged entry;
+      entry.device = device;
+      plugged.push_back(entry);
+      Plugged& added = plugged.back();
+      for (const SimInterface& intf : device->Interfaces()) {
+        Node node{LowestFreeNode(), intf.number};
+        added.nodes.push_back(node);
+        plat::HotplugRawEvent event;
+        event.action = plat::HotplugRawEvent::Action::Add;
+        event.devnode = NodeName(node.number);
+        event.has_identity = true;
+        event.identity = {device->VendorId(), device->ProductId(), intf.number};
+        events.push_back(std::move(event));
+      }
+      device->MarkPlugged();
+    }
+    Tell(events);
+  }
+
   void Unplug(const SimDevice& device) {
     // Sinks first: a sink being added sees the node either present or removed, never both.
     std::lock_guard<std::recursive_mutex> sinksGuard(sinks_lock);
@@ -100,6 +125,11 @@ class SimHidHandle final : public HidDevice {
       case SimDevice::WriteOutcome::DropOff:
         m_bus->Unplug(*m_device);
         return static_cast<int>(length);
+      case SimDevice::WriteOutcome::Reenumerate:
+        // It leaves the bus and comes back with the identity it has now.
+        m_bus->Unplug(*m_device);
+        m_bus->Plug(m_device);
+        return static_cast<int>(length);
       case SimDevice::WriteOutcome::Refused:
         break;
     }
@@ -133,28 +163,7 @@ SimHidBackend::SimHidBackend() : m_impl(std::make_shared<Impl>()) {}
 SimHidBackend::~SimHidBackend() = default;
 
 void SimHidBackend::Plug(const std::shared_ptr<SimDevice>& device) {
-  std::lock_guard<std::recursive_mutex> sinks(m_impl->sinks_lock);
-  std::vector<plat::HotplugRawEvent> events;
-  {
-    std::lock_guard<std::mutex> guard(m_impl->lock);
-    if (m_impl->Find(*device) != nullptr) return;
-    Impl::Plugged entry;
-    entry.device = device;
-    m_impl->plugged.push_back(entry);
-    Impl::Plugged& added = m_impl->plugged.back();
-    for (const SimInterface& intf : device->Interfaces()) {
-      Impl::Node node{m_impl->LowestFreeNode(), intf.number};
-      added.nodes.push_back(node);
-      plat::HotplugRawEvent event;
-      event.action = plat::HotplugRawEvent::Action::Add;
-      event.devnode = NodeName(node.number);
-      event.has_identity = true;
-      event.identity = {device->VendorId(), device->ProductId(), intf.number};
-      events.push_back(std::move(event));
-    }
-    device->MarkPlugged();
-  }
-  m_impl->Tell(events);
+  m_impl->Plug(device);
 }
 
 void SimHidBackend::Unplug(const std::shared_ptr<SimDevice>& device) {

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string> kLayers = {"app/pages", "app/dialogs", "app",          "cli",
                                           "device",    "sim",         "keys",         "exchange",
                                           "store",     "tessel/controls", "tessel/core", "platform",
-                                          "tools"};
+                                          "tools/burntool", "tools"};
 
 // Which folders each folder may include from (its own always).
 const std::map<std::string, std::set<std::string>> kAllowed = {
@@ -40,6 +40,8 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
     {"app", {"app/pages", "app/dialogs", "cli", "device", "sim", "keys", "exchange", "store",
              "tessel/controls", "tessel/core", "platform"}},
     {"tools", {"tessel/controls", "tessel/core", "platform"}},
+    // The stand-in flashing tool reaches the simulated devices through the simulator's bridge.
+    {"tools/burntool", {"sim", "device", "platform"}},
 };
 
 std::string LayerOf(const std::string& path) {
@@ -49,11 +51,11 @@ std::string LayerOf(const std::string& path) {
   return {};
 }
 
-// Edges the folder rules allow but the plan narrows: the simulator sees only the HID seam of
-// device/, and the pages and dialogs see the main window's shared declarations, never the
-// controller itself.
+// Edges the folder rules allow but the plan narrows: the simulator and the stand-in flashing
+// tool see only the HID seam of device/, and the pages and dialogs see the main window's shared
+// declarations, never the controller itself.
 bool NarrowedEdgeAllowed(const std::string& from, const std::string& to, const std::string& header) {
-  if (from == "sim" && to == "device") return header == "device/HidBackend.h";
+  if ((from == "sim" || from == "tools/burntool") && to == "device") return header == "device/HidBackend.h";
   if ((from == "app/pages" || from == "app/dialogs") && to == "app") {
     return header.find("DeviceMainDlg") == std::string::npos && header != "app/MainWindow.h";
   }

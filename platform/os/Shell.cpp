@@ -35,11 +35,6 @@ std::wstring Opener() {
   return g_opener;
 }
 
-std::wstring Elevator() {
-  std::lock_guard<std::mutex> guard(g_lock);
-  return g_elevator;
-}
-
 // The environment with the user's values in place of the program's own settings.
 std::vector<std::string> UserEnvironment() {
   std::lock_guard<std::mutex> guard(g_lock);
@@ -55,6 +50,11 @@ std::vector<std::string> UserEnvironment() {
 }
 
 }  // namespace
+
+std::wstring ElevationHelper() {
+  std::lock_guard<std::mutex> guard(g_lock);
+  return g_elevator;
+}
 
 void SetProgramVariable(const char* name, const char* value, bool overwrite) {
   std::lock_guard<std::mutex> guard(g_lock);
@@ -144,7 +144,7 @@ bool LaunchElevated(const std::wstring& program, const std::vector<std::wstring>
   if (resolved.empty()) return false;
   std::vector<std::wstring> all{resolved};
   all.insert(all.end(), arguments.begin(), arguments.end());
-  return LaunchProgram(Elevator(), all);
+  return LaunchProgram(ElevationHelper(), all);
 }
 
 bool ShellOpen(const std::wstring& file, const std::wstring& parameters) {

@@ -38,5 +38,6 @@ void SetProgramVariable(const char* name, const char* value, bool overwrite);
 // Which program OpenWithDesktop and LaunchElevated start; tests point these elsewhere.
 void SetDesktopOpener(const std::wstring& program);   // default "xdg-open"
 void SetElevationHelper(const std::wstring& program);  // default "pkexec"
+std::wstring ElevationHelper();
 
 }  // namespace plat

@@ -101,6 +101,9 @@ TEST_F(MainWindowTest, ExitRequestsAndTheTrayMenuEndTheProgram) {
 }
 
 TEST_F(MainWindowTest, FirmwareButtonsQueueOneCheckOnlyOnAnEmptyQueue) {
+  // The check runs now: without a mouse it says that the version is not known.
+  int boxes = 0;
+  hooks.messageBox = [&](plat::HWND, const std::wstring&, const std::wstring&, int) { return ++boxes, 1; };
   DeviceMainDlg& dlg = Open();
   dlg.OnMessage(241, kClicked, 0, 0);  // task 1 still waits
   EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::InitialRead));
@@ -113,6 +116,7 @@ TEST_F(MainWindowTest, FirmwareButtonsQueueOneCheckOnlyOnAnEmptyQueue) {
   dlg.OnMessage(245, kClicked, 0, 0);
   dlg.OnMessage(245, kClicked, 0, 0);
   EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::CatalogCheckReceiverFirmware));
+  EXPECT_EQ(boxes, 1);
 }
 
 TEST_F(MainWindowTest, SelectingTheSameDeviceTypeTwiceQueuesTheModelReadOnce) {

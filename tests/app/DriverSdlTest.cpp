@@ -155,6 +155,7 @@ constexpr int kLightingTab[] = {83, 450};
 constexpr int kLiftOffLow[] = {300, 565};
 constexpr int kScrollReversed[] = {440, 675};
 constexpr int kBrightnessQuarter[] = {377, 280};
+constexpr int kOfferCancel[] = {710, 473};  // the second button of a message box over the window
 
 TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
@@ -175,6 +176,8 @@ TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   // Another device, then back: the mouse is read again.
   pointer.Click(kHomeTab[0], kHomeTab[1]);
   pointer.Click(kMerlinCard[0], kMerlinCard[1]);
+  // Its receiver runs older firmware than the catalog ships: the read offers to flash it.
+  pointer.Click(kOfferCancel[0], kOfferCancel[1]);
   pointer.Click(kHomeTab[0], kHomeTab[1]);
   pointer.Click(kKestrelCard[0], kKestrelCard[1]);
   std::this_thread::sleep_for(1500ms);

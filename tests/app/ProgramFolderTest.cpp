@@ -21,6 +21,7 @@ TEST(ProgramFolder, HoldsEverythingTheProgramReadsBesideItself) {
   for (const auto& entry : fs::directory_iterator(dir / "firmware")) packages += entry.path().extension() == ".fwpkg";
   EXPECT_EQ(packages, 16);  // a mouse and a receiver package for each of the eight models
   EXPECT_TRUE(fs::is_directory(dir / "BurnTool"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "BurnTool" / "burntool"));  // the flashing tool
 }
 
 }  // namespace

@@ -201,6 +201,11 @@ void RecordingDeviceView::CloseWaitDialog() {
   m_calls.push_back("CloseWaitDialog");
 }
 
+void RecordingDeviceView::PostFirmwareCheckResult(int target, int code) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_shown.firmware_results.emplace_back(target, code);
+}
+
 std::vector<std::string> RecordingDeviceView::Refreshes() const {
   std::lock_guard<std::mutex> guard(m_lock);
   std::vector<std::string> out;

@@ -46,6 +46,7 @@ class RecordingDeviceView : public DeviceView {
   void ShowDpiStage(int stage, int sliderPosition) override;
   void PerformHostAction(int type, int value) override;
   void CloseWaitDialog() override;
+  void PostFirmwareCheckResult(int target, int code) override;
 
   Entry Find(int key) const;
   // Arguments of the last SetDeviceState call: type, mode, state.
@@ -72,6 +73,7 @@ class RecordingDeviceView : public DeviceView {
     int dpi_stage = -1;
     int dpi_slider = -1;
     std::vector<std::pair<int, int>> host_actions;
+    std::vector<std::pair<int, int>> firmware_results;  // target, code
   };
   Shown LastShown() const;
 

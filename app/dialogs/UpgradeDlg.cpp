@@ -1,0 +1,207 @@
+#include "app/dialogs/UpgradeDlg.h"
+
+#include "app/dialogs/FirmwareTexts.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Format.h"
+#include "platform/os/Language.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/ShowCommand.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowStyles.h"
+#include "tessel/controls/MProgress.h"
+#include "tessel/controls/MText.h"
+
+using Tessel::CRect;
+
+namespace {
+constexpr int kFontWidth = 16;
+}  // namespace
+
+UpgradeDlg::UpgradeDlg(std::wstring tool, std::vector<std::wstring> arguments,
+                       std::vector<std::pair<std::string, std::string>> environment)
+    : m_tool(std::move(tool)), m_arguments(std::move(arguments)), m_environment(std::move(environment)) {}
+
+UpgradeDlg::~UpgradeDlg() {
+  m_worker.Stop();
+}
+
+FlashToolResult UpgradeDlg::Result() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_result;
+}
+
+std::vector<int> UpgradeDlg::ProgressShown() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_progress_shown;
+}
+
+std::vector<std::wstring> UpgradeDlg::TextsShown() const {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return m_texts_shown;
+}
+
+// ---- the dialog's thread ----
+
+int UpgradeDlg::OnInitDialog() {
+  const int result = MDialog::OnInitDialog();
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_window = GetSafeHwnd();
+  }
+  SetWindowPos(plat::HWND_TOPMOST, 0, 0, 0, 0, plat::SWP_NOMOVE | plat::SWP_NOSIZE);
+  m_worker.Queue(kToolTask);
+  m_worker.Start(kWorkerIntervalMs, false);
+  return result;
+}
+
+void UpgradeDlg::InitUI(CRect client) {
+  const int width = client.right - client.left;
+  const int height = client.bottom - client.top;
+  // The text line above the bar, so neither hides the other.
+  if (auto* text = dynamic_cast<Tessel::MText*>(CreateControl(L"MText", kTextId, CRect(30, 10, width - 30, 52)))) {
+    text->SetFontWidth(kFontWidth);
+    text->SetAlignment(1, 4);
+    text->SetTextColor(gfx::Color(0xFFFFFFFFu));
+  }
+  if (auto* bar = dynamic_cast<Tessel::MProgress*>(
+          CreateControl(L"MProgress", kProgressId, CRect(30, height - 38, width - 30, height - 22)))) {
+    bar->SetMaxProgress(100);
+    bar->SetVisible(0);
+  }
+}
+
+long UpgradeDlg::OnMessage(unsigned, unsigned, unsigned, long) {
+  return 0;
+}
+
+long UpgradeDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
+  if (msg == kMsgWorkerChanges) {
+    std::deque<std::function<void()>> changes;
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      changes.swap(m_changes);
+    }
+    for (auto& change : changes) change();
+    return 0;
+  }
+  if (msg == plat::WM_DESTROY) {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_window = nullptr;
+    m_changes.clear();
+  }
+  return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+void UpgradeDlg::ShowText(const std::wstring& text) {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_texts_shown.push_back(text);
+  }
+  ToDialog([this, text] {
+    if (auto* control = dynamic_cast<Tessel::MText*>(GetControl(kTextId))) control->SetTitle(text.c_str());
+  });
+}
+
+void UpgradeDlg::ShowProgress(int percent) {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_progress_shown.push_back(percent);
+  }
+  ToDialog([this, percent] {
+    if (auto* bar = dynamic_cast<Tessel::MProgress*>(GetControl(kProgressId))) bar->SetProgress(percent);
+  });
+}
+
+void UpgradeDlg::ShowProgressBar() {
+  ToDialog([this] {
+    if (auto* bar = GetControl(kProgressId)) bar->SetVisible(1);
+  });
+}
+
+// ---- the worker ----
+
+void UpgradeDlg::ToDialog(std::function<void()> change) {
+  plat::HWND window = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_window == nullptr) return;
+    window = m_window;
+    m_changes.push_back(std::move(change));
+  }
+  plat::PostMessageW(window, kMsgWorkerChanges, 0, 0);
+}
+
+void UpgradeDlg::Worker::Queue(int task) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_tasks.push_back(task);
+}
+
+void UpgradeDlg::Worker::Run() {
+  int task = 0;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_tasks.empty()) return;
+    task = m_tasks.front();
+    m_tasks.pop_front();
+  }
+  if (task == kToolTask) m_dialog.RunTool();
+}
+
+void UpgradeDlg::RunTool() {
+  ShowProgressBar();
+  ShowText(plat::LanText(firmware_text::kUpgrading));
+  FlashToolSession session;
+  const FlashToolResult result =
+      session.Run(m_tool, m_arguments, m_environment, [this](const FlashOutputParser::Event& event) {
+        switch (event.kind) {
+          case FlashOutputParser::Event::Kind::Progress:
+            ShowProgress(event.percent);
+            break;
+          case FlashOutputParser::Event::Kind::Text:
+          case FlashOutputParser::Event::Kind::NoDevice:
+            ShowText(event.text);
+            break;
+          case FlashOutputParser::Event::Kind::Done:
+            break;  // decided when the tool has ended
+        }
+      });
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_result = result;
+  }
+  if (!result.started) {
+    ShowText(plat::FormatW(L"%s %ld", plat::LanText(firmware_text::kToolError).c_str(),
+                           static_cast<long>(result.errorNumber)));
+    plat::Sleep(kFailureShownMs);
+  } else if (result.succeeded) {
+    ShowProgress(100);
+    ShowText(plat::LanText(firmware_text::kUpgradeFinished));
+    plat::Sleep(kDoneShownMs);
+  } else {
+    // The tool's last words stay on the text line; the caller says that it failed.
+    if (result.timedOut) ShowText(plat::LanText(firmware_text::kToolTimedOut));
+    plat::Sleep(kFailureShownMs);
+  }
+  plat::HWND window = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    window = m_window;
+  }
+  if (window != nullptr) plat::PostMessageW(window, Tessel::WM_TESSEL_CLOSE, plat::IDOK, 0);
+}
+
+unsigned RunUpgradeDialog(plat::HWND parent, UpgradeDlg& dialog) {
+  plat::RECT r{};
+  if (parent != nullptr) plat::GetWindowRect(parent, &r);
+  const int left = r.left + (r.right - r.left - UpgradeDlg::kWidth) / 2;
+  const int top = r.top + (r.bottom - r.top - UpgradeDlg::kHeight) / 2;
+  dialog.LoadBKImage(L"bk_prompt.png");
+  dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
+  if (dialog.Create(parent, L"UpgradeDlg", 0x96000000, plat::WS_EX_TOOLWINDOW,
+                    CRect(left, top, left + UpgradeDlg::kWidth, top + UpgradeDlg::kHeight)) == nullptr) {
+    return static_cast<unsigned>(-1);
+  }
+  const unsigned result = dialog.ShowModal(plat::SW_SHOWNORMAL);
+  dialog.DestroyWindow();
+  return result;
+}
