@@ -6,14 +6,19 @@
 
 #include "app/CUIMessageBox.h"
 #include "app/CloseAction.h"
+#include "app/FileChooserDialog.h"
 #include "app/MainWindowControls.h"
 #include "app/MainWindowIds.h"
 #include "app/pages/DeviceSettingsPage.h"
 #include "app/pages/DeviceSettingsPageIds.h"
 #include "app/pages/LightingPage.h"
+#include "app/pages/MacroPage.h"
+#include "app/pages/MacroPageIds.h"
 #include "app/pages/PerformancePage.h"
 #include "app/pages/PerformancePageIds.h"
 #include "app/UserNotices.h"
+#include "app/pages/TextPage.h"
+#include "app/pages/TextPageIds.h"
 #include "app/WaitDlg.h"
 #include "app/dialogs/FirmwareFlash.h"
 #include "app/dialogs/FirmwareTexts.h"
@@ -29,6 +34,7 @@
 #include "platform/window/DeviceNotification.h"
 #include "platform/window/Focus.h"
 #include "platform/window/Icon.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/ShowCommand.h"
@@ -37,6 +43,7 @@
 #include "tessel/core/MControlFont.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Manager.h"
+#include "tessel/core/MenuWnd.h"
 #include "tessel/core/Notifications.h"
 
 using Tessel::CRect;
@@ -54,7 +61,6 @@ using devset_id::kReceiverVersion;
 using perf_id::kDpiStages;
 using perf_id::kMouseSettings;
 
-constexpr unsigned kCharMapButton = 169;
 constexpr unsigned kMacroPageLink = 88;
 constexpr unsigned kModifierButtons[] = {78, 79, 80, 81};
 constexpr unsigned kCodeClicked = Tessel::NOTIFY_CLICKED;
@@ -119,6 +125,34 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       return plat::ShellOpen(file, parameters);
     };
   }
+  // The desktop's file dialogs; without any the user is told what to install.
+  auto chooseFile = [this](plat::HWND owner, const plat::FileChoice& choice) {
+    bool shown = true;
+    std::wstring path = RunFileChooser(owner, choice, &shown);
+    if (!shown) AskMessageBox(choice.save ? frame_text::kExport : frame_text::kImport, frame_text::kNoFileDialog, 0);
+    return path;
+  };
+  if (!m_hooks.chooseProfileFile) {
+    m_hooks.chooseProfileFile = [chooseFile](plat::HWND owner, bool save) {
+      return chooseFile(owner, ProfileFileChoice(save));
+    };
+  }
+  if (!m_hooks.chooseMacroFile) {
+    m_hooks.chooseMacroFile = [chooseFile](plat::HWND owner, bool save) {
+      return chooseFile(owner, MacroFileChoice(save));
+    };
+  }
+  if (!m_hooks.typeText) {
+    m_hooks.typeText = [this](const std::wstring& text) {
+      if (!plat::X11TextPaster::Available()) {
+        // Nothing typed without a word: the user learns why the button did nothing.
+        AskMessageBox(text_text::kTitle, text_text::kTypingNeedsX11, 0);
+        return false;
+      }
+      m_paster.Start(text, nullptr);
+      return true;
+    };
+  }
   auto own = [this](MainPage page, std::unique_ptr<MainPageHandler> handler) {
     SetPageHandler(page, handler.get());
     m_own_pages.push_back(std::move(handler));
@@ -126,6 +160,8 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
   own(MainPage::Performance, std::make_unique<PerformancePage>(*this));
   own(MainPage::DeviceSettings, std::make_unique<DeviceSettingsPage>(*this));
   own(MainPage::Lighting, std::make_unique<LightingPage>(*this));
+  own(MainPage::Macro, std::make_unique<MacroPage>(*this));
+  own(MainPage::Text, std::make_unique<TextPage>(*this));
 }
 
 DeviceMainDlg::~DeviceMainDlg() {
@@ -278,7 +314,9 @@ long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
       OnProfileResult(wParam, lParam);
       return 0;
     case kMsgMacroMenu:
-      if (lParam == 101 || lParam == 102) RouteToPage(MainPage::Macro, kMsgMacroMenu, 0, wParam, lParam);
+      if (lParam >= macro_id::kItemDuplicate && lParam <= macro_id::kItemRename) {
+        RouteToPage(MainPage::Macro, kMsgMacroMenu, 0, wParam, lParam);
+      }
       return 1;
     case kMsgMacroEditor1:
     case kMsgMacroEditor2:
@@ -449,8 +487,11 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
       case kModifierButtons[2]:
       case kModifierButtons[3]:
         return 1;  // the key page's modifier toggles act on their own
-      case kCharMapButton:
-        LaunchFirstOf(m_hooks.shellOpen, {{L"gucharmap", L""}, {L"gnome-characters", L""}, {L"kcharselect", L""}});
+      case text_id::kCharacterMap:
+        if (!LaunchFirstOf(m_hooks.shellOpen,
+                           {{L"gucharmap", L""}, {L"gnome-characters", L""}, {L"kcharselect", L""}})) {
+          AskMessageBox(text_text::kTitle, text_text::kNoCharacterMap, 0);
+        }
         return 1;
       case kMouseSettings:
         LaunchFirstOf(
@@ -542,6 +583,30 @@ void DeviceMainDlg::OnMaximizeButton() {
 int DeviceMainDlg::AskMessageBox(int titleId, int textId, int style) {
   if (!m_hooks.messageBox) return -1;
   return m_hooks.messageBox(GetSafeHwnd(), plat::LanText(titleId), plat::LanText(textId), style);
+}
+
+void DeviceMainDlg::LibraryChanged() {
+  if (MainPageHandler* keys = PageHandler(MainPage::Key)) keys->RefreshLibraryLists();
+}
+
+std::wstring DeviceMainDlg::ChooseMacroFile(bool save) {
+  return m_hooks.chooseMacroFile ? m_hooks.chooseMacroFile(GetSafeHwnd(), save) : std::wstring();
+}
+
+void DeviceMainDlg::ShowMenu(unsigned notifyMsg, const std::vector<std::pair<long, int>>& items) {
+  constexpr int kMenuWidth = 160;
+  constexpr int kCursorOffset = 2;
+  plat::POINT at{};
+  plat::GetCursorPos(&at);
+  auto* menu = new Tessel::MenuWnd(nullptr);  // deletes itself with its window
+  if (menu->Create(GetSafeHwnd(), Tessel::CPoint(at.x + kCursorOffset, at.y + kCursorOffset), notifyMsg, kMenuWidth) !=
+      1) {
+    if (menu->GetSafeHwnd() == nullptr) delete menu;
+    return;
+  }
+  for (const auto& [id, text] : items) menu->AddMenu(plat::LanText(text), static_cast<unsigned>(id), L"", 0, 0);
+  menu->ShowWindow(plat::SW_SHOWNORMAL);
+  plat::SetForegroundWindow(menu->GetSafeHwnd());
 }
 
 void DeviceMainDlg::OnProfileButton() {
@@ -787,7 +852,9 @@ void DeviceMainDlg::RefreshKeyPage() {
   RefreshPage(MainPage::Key);
 }
 void DeviceMainDlg::RefreshMacroPage() {
+  // The macro and text libraries belong to the model's settings file: both pages follow it.
   RefreshPage(MainPage::Macro);
+  RefreshPage(MainPage::Text);
 }
 void DeviceMainDlg::RefreshPerformancePage() {
   RefreshPage(MainPage::Performance);
@@ -806,7 +873,8 @@ void DeviceMainDlg::ShowDpiStage(int stage, int sliderPosition) {
 
 void DeviceMainDlg::PerformHostAction(int type, int value) {
   RunOnUiThread([this, type, value] {
-    HostActionRunner runner(m_store);
+    FunctionTextTyper typer(m_hooks.typeText);
+    HostActionRunner runner(m_store, &typer);
     runner.Run(type, value);
   });
 }

@@ -33,6 +33,7 @@
 #include "exchange/ImportedSettingsSink.h"
 #include "exchange/ProfileFile.h"
 #include "platform/os/TrayIcon.h"
+#include "platform/window/X11TextPaster.h"
 #include "tessel/core/MDialog.h"
 
 class SettingsStore;
@@ -113,6 +114,9 @@ class DeviceMainDlg : public Tessel::MDialog,
   ConnectionView Connection() const override { return m_connection_view; }
   void RememberDpiStage(int stage) override { m_protocol.SetStageShown(stage); }
   int AskMessageBox(int titleId, int textId, int style) override;
+  void LibraryChanged() override;
+  std::wstring ChooseMacroFile(bool save) override;
+  void ShowMenu(unsigned notifyMsg, const std::vector<std::pair<long, int>>& items) override;
   int GetCurrentTab() const { return m_current_tab; }
   bool IsConnected() const { return m_connected; }
   bool IsPairingOpen() const { return m_link.IsPairingOpen(); }
@@ -140,7 +144,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   const DeviceListModel& DeviceList() const { return m_device_list; }
 
   // The pages' handlers.  The window starts with its own (performance, lighting, device
-  // settings); null: the page's notifications are not handled.
+  // settings, macros, texts); null: the page's notifications are not handled.
   void SetPageHandler(MainPage page, MainPageHandler* handler);
   MainPageHandler* PageHandler(MainPage page) const;
 
@@ -262,6 +266,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   DeviceProtocol m_protocol;
   DeviceListModel m_device_list;
   std::unique_ptr<plat::TrayIcon> m_tray;
+  // Types the texts of SendText buttons (its thread keeps the clipboard's earlier text).
+  plat::X11TextPaster m_paster;
   plat::DWORD m_ui_thread = 0;
 
   // Work handed to the UI thread.

@@ -30,7 +30,8 @@ struct MainWindowParts {
 };
 
 // What the window asks of the rest of the program.  Each has a default; the routes of later
-// dialogs (settings, profile popup, pairing, file choosers) do nothing until they are given.
+// dialogs (settings, profile popup, pairing) do nothing until they are given; the file choosers
+// default to the desktop's dialogs and the text typing to pasting on X11.
 struct MainWindowHooks {
   // Ends the process at once (after the worker has stopped and the icon is gone).
   std::function<void(int exitCode)> endProcess;
@@ -55,6 +56,10 @@ struct MainWindowHooks {
   std::function<void(const std::vector<int>& progress, bool succeeded)> firmwareFlashed;
   // The file chooser of the profile import (save false) and export (save true); empty: cancelled.
   std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
+  // The file chooser of the macro page's import (save false) and export (save true).
+  std::function<std::wstring(plat::HWND owner, bool save)> chooseMacroFile;
+  // Types a stored text into the focused application; false when it could not.
+  std::function<bool(const std::wstring& text)> typeText;
   // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.
   std::function<unsigned(plat::HWND owner, unsigned id, const std::wstring& text)> trayMenu;
 };

@@ -61,6 +61,8 @@ inline constexpr int kMinimizeTooltip = 6;
 inline constexpr int kMaximizeTooltip = 7;
 inline constexpr int kSettingsTooltip = 11;
 inline constexpr int kTrayExit = 12;
+inline constexpr int kImport = 26;  // the file dialogs' titles
+inline constexpr int kExport = 27;
 inline constexpr int kNoDevice = 57;
 inline constexpr int kWaiting = 56;
 inline constexpr int kWirelessMode = 58;
@@ -84,5 +86,6 @@ inline constexpr int kStoreUnreadable = 990;
 inline constexpr int kStoreReadOnly = 991;
 inline constexpr int kCatalogUnreadable = 992;
 inline constexpr int kDeviceNoAccess = 993;
+inline constexpr int kNoFileDialog = 457;
 
 }  // namespace frame_text

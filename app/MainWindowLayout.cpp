@@ -309,8 +309,8 @@ const LayoutRow kRows[] = {
     Text(128, kMacro, 389, S(640, 161, 700, 191)),
     Text(129, kMacro, 390, S(700, 161, 790, 191)),
     Text(130, kMacro, 418, S(790, 161, 890, 191)),
-    Routed(Control(131, L"CRecordList", kMacro, S(572, 192, 928, 649), L"icon/icon_record.png", 4, kListBkg),
-           kRouteEditClosed),
+    // The event list's menus open from its rows (right button) and their "more" buttons.
+    AnyCode(Control(131, L"CRecordList", kMacro, S(572, 192, 928, 649), L"icon/icon_record.png", 4, kListBkg)),
     Button(132, kMacro, 39, NotPlaced()),
     Button(133, kMacro, 357, S(850, 666, 930, 694)),
     Button(134, kMacro, 404, S(760, 666, 840, 694)),

@@ -141,6 +141,8 @@ void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
   saved = SavePicture(window, "pages") && saved && ready;
   // Then every page a tab shows on this model.
   const std::pair<int, const char*> pages[] = {{frame_id::kPerformanceTab, "performance"},
+                                               {frame_id::kMacroTab, "macro"},
+                                               {frame_id::kTextTab, "text"},
                                                {frame_id::kLightingTab, "lighting"},
                                                {frame_id::kDeviceSettingsTab, "device-settings"}};
   for (const auto& [item, stem] : pages) {

@@ -57,7 +57,8 @@ bool MacroFile::Export(int macro_id, const std::wstring& path) const {
   return w.Save(path);
 }
 
-MacroFile::ImportResult MacroFile::Import(const std::wstring& path, ImportedSettingsSink& tasks) const {
+MacroFile::ImportResult MacroFile::Import(const std::wstring& path, ImportedSettingsSink& tasks,
+                                          const std::wstring& suffix) const {
   ImportResult result;
   XmlDocument doc;
   if (!doc.Load(path) || !doc.FindElem(L"macro")) return result;
@@ -71,7 +72,7 @@ MacroFile::ImportResult MacroFile::Import(const std::wstring& path, ImportedSett
     macro.delay_type = Number(doc, L"delay_type");
     macro.delay_time = Number(doc, L"delay_time");
   }
-  macro.name += kImportedSuffix;
+  macro.name += suffix;
 
   std::vector<MacroItem> events;
   if (EnterSection(doc, L"macroitems") && doc.IntoElem()) {

@@ -24,7 +24,8 @@ class SettingsStore;
 
 class MacroFile {
  public:
-  // Appended to the name of every imported macro.
+  // Appended to the name of every imported macro unless the caller gives its own (the macro page
+  // gives the word in the user's language).
   static constexpr const wchar_t* kImportedSuffix = L" 导入";
 
   struct ImportResult {
@@ -39,13 +40,14 @@ class MacroFile {
   // macro (no file is written then) or the file cannot be written.
   bool Export(int macro_id, const std::wstring& path) const;
 
-  // Adds the file's macro to the library under its name followed by kImportedSuffix, with all
+  // Adds the file's macro to the library under its name followed by the suffix, with all
   // of its events (the editor's event limit does not apply), ordered by their index attribute;
   // events with equal indexes keep their file order.  Then asks for the macro write.  A file that
   // cannot be read, is not well formed or has no "macro" root adds nothing (read false).  A
   // missing "macroinfo" or attribute reads as empty name and 0, a missing "macroitems" as no
   // events; values that are not numbers read as 0.  Nothing else in the store changes.
-  ImportResult Import(const std::wstring& path, ImportedSettingsSink& tasks) const;
+  ImportResult Import(const std::wstring& path, ImportedSettingsSink& tasks,
+                      const std::wstring& suffix = kImportedSuffix) const;
 
  private:
   SettingsStore& m_store;

@@ -896,6 +896,36 @@ bool SettingsStore::AddMacroItems(const std::vector<MacroItem>& items) {
   return batch.Commit() && ok;
 }
 
+bool SettingsStore::ReplaceMacroItems(int macro_id, const std::vector<MacroItem>& items) {
+  std::lock_guard lock(m_lock);
+  if (!m_opened) return false;
+  // A savepoint nests inside a unit the caller runs and stands alone otherwise: either the new
+  // events replace the old ones or the old ones stay.
+  if (m_db.Execute("SAVEPOINT replace_macro_items", nullptr, nullptr) != SQLITE_OK) return false;
+  bool ok = false;
+  {
+    SQLiteStatement del;
+    m_db.Prepare(del, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1);
+    del.BindInt(1, macro_id);
+    ok = WriteOk(del.Step());
+  }
+  {
+    SQLiteStatement st;
+    m_db.Prepare(st, kInsertMacroItem, -1);
+    for (const MacroItem& item : items) {
+      if (!ok) break;
+      st.Reset();
+      MacroItem own = item;
+      own.macro_id = macro_id;
+      BindMacroItem(st, own);
+      ok = WriteOk(st.Step());
+    }
+  }
+  if (!ok) m_db.Execute("ROLLBACK TO replace_macro_items", nullptr, nullptr);
+  const bool released = m_db.Execute("RELEASE replace_macro_items", nullptr, nullptr) == SQLITE_OK;
+  return ok && released;
+}
+
 int SettingsStore::ListMacroItems(int macro_id, std::vector<MacroItem>& list) {
   std::lock_guard lock(m_lock);
   SQLiteStatement st;

@@ -146,6 +146,9 @@ class SettingsStore {
   // event was stored.
   bool AddMacroItems(const std::vector<MacroItem>& items);
   int ListMacroItems(int macro_id, std::vector<MacroItem>& list);  // ascending record_index
+  // The macro's events become exactly items (their macro_id set to macro_id), as one unit: when
+  // any removal or insert fails the old events stay.  True when the new events were stored.
+  bool ReplaceMacroItems(int macro_id, const std::vector<MacroItem>& items);
   bool DeleteMacroItems(int macro_id);
 
  private:

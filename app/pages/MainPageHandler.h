@@ -20,6 +20,8 @@ class MainPageHandler {
   virtual void ShowDpiStage(int /*stage*/, int /*sliderPosition*/) {}
   // The language changed: the page gives the texts it filled in itself again.
   virtual void ApplyLanguage() {}
+  // The macro or text library changed (the key page refills its macro and text lists).
+  virtual void RefreshLibraryLists() {}
   // The window was laid out again at another scale (pages whose controls change size by their
   // state lay those out again).
   virtual void Relayout() {}

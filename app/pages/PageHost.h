@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/DeviceTask.h"
@@ -42,4 +43,12 @@ class PageHost {
   // The skinned message box with language texts: 1 (OK) or 2 (cancel); -1 when it could not be
   // shown.
   virtual int AskMessageBox(int titleId, int textId, int style) = 0;
+
+  // The macro or text library changed: the key page refills the lists it offers for buttons.
+  virtual void LibraryChanged() = 0;
+  // The file chooser for macro files (open, or save with save true); empty when cancelled.
+  virtual std::wstring ChooseMacroFile(bool save) = 0;
+  // A context menu at the cursor: items of (item id, language text).  The choice arrives at the
+  // page as notifyMsg with the item id in lParam.
+  virtual void ShowMenu(unsigned notifyMsg, const std::vector<std::pair<long, int>>& items) = 0;
 };

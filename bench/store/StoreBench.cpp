@@ -88,6 +88,16 @@ void BM_ReplaceMacroItems(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceMacroItems)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
+// The macro page's save: the events replaced as one unit that keeps the old ones on failure.
+void BM_ReplaceMacroItemsAsOneUnit(benchmark::State& state) {
+  OpenStore s;
+  const int macro = s.store.AddMacro(L"bench");
+  std::vector<MacroItem> items;
+  for (int i = 0; i < state.range(0); ++i) items.push_back(MacroItem{0, macro, 2 + i % 2, i, 4 + i % 26, 10, L"A"});
+  for (auto _ : state) benchmark::DoNotOptimize(s.store.ReplaceMacroItems(macro, items));
+}
+BENCHMARK(BM_ReplaceMacroItemsAsOneUnit)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 // Reading a macro's events for the macro image.
 void BM_ListMacroItems(benchmark::State& state) {
   OpenStore s;

@@ -9,6 +9,7 @@
 
 #include "app/DeviceMainDlg.h"
 #include "platform/os/Format.h"
+#include "platform/os/FileChooser.h"
 #include "platform/window/Messages.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/Window.h"
@@ -239,7 +240,12 @@ TEST_F(MainWindowTest, ProfileResultSwitchesTheProfileAndWritesEverything) {
 
 TEST_F(MainWindowTest, ProfileExportAndImportGoThroughTheChosenFile) {
   const std::wstring path = data.Folder() + L"profile.xml";
-  hooks.chooseProfileFile = [&](plat::HWND, bool) { return path; };
+  // The window's own file chooser, answered by a script: a profile file, saved then opened.
+  std::vector<std::pair<bool, std::wstring>> asked;
+  plat::SetFileChooserScript([&](const plat::FileChoice& choice) {
+    asked.emplace_back(choice.save, choice.filterLabel);
+    return path;
+  });
   DeviceMainDlg& dlg = Open();
   RunTasks();
   const int profile = dlg.GetProfileId();
@@ -251,6 +257,9 @@ TEST_F(MainWindowTest, ProfileExportAndImportGoThroughTheChosenFile) {
   Pump();
   EXPECT_EQ(store.GetConfigInt(profile, L"report_rate"), 2);
   EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::WriteAll));
+  plat::SetFileChooserScript(nullptr);
+  using Asked = std::pair<bool, std::wstring>;
+  EXPECT_THAT(asked, ElementsAre(Asked{true, L"Profile (*.xml)"}, Asked{false, L"Profile (*.xml)"}));
 }
 
 TEST_F(MainWindowTest, FirmwareCheckResults) {
@@ -302,7 +311,7 @@ TEST_F(MainWindowTest, PageControlsReachTheirPagesByTheRoutingTable) {
       {77, 26, &key},          {94, 29, &key},         {69, kClicked, &key},   {69, 1, nullptr},
       {95, kClicked, &key},    {103, 8, &perf},        {104, 8, &perf},        {231, 26, &perf},
       {112, kClicked, &perf},  {227, kClicked, &perf}, {254, kClicked, &settings}, {254, 1, nullptr},
-      {119, 5, &macro},        {131, 29, &macro},      {131, 2, nullptr},      {155, kClicked, &macro},
+      {119, 5, &macro},        {131, 29, &macro},      {131, 5, &macro},      {155, kClicked, &macro},
       {162, 1, &text},         {171, kClicked, &text}, {204, 26, &light},      {195, kClicked, &light},
       {78, kClicked, nullptr},
   };

@@ -156,6 +156,9 @@ constexpr int kLiftOffLow[] = {300, 565};
 constexpr int kScrollReversed[] = {440, 675};
 constexpr int kBrightnessQuarter[] = {377, 280};
 constexpr int kOfferCancel[] = {710, 473};  // the second button of a message box over the window
+constexpr int kMacroTab[] = {80, 330};
+constexpr int kTextTab[] = {71, 390};
+constexpr int kNewButton[] = {305, 681};  // the same place on the macro and the text page
 
 TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
@@ -195,6 +198,38 @@ TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   LightData active;
   ASSERT_TRUE(store.GetLight(profile, store.GetActiveLightMode(profile), active));
   EXPECT_LT(active.brightness, 128) << "the click at a quarter of the slider";
+}
+
+TEST(DriverSdl, ANewDatabaseShowsTheSampleTextsAndNewStoresTextsAndMacros) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  testing_support::TempDir root;
+  auto env = SdlProgramEnvironment(root);
+
+  ChildProcess program(kProgram, {"--simulate"}, env);
+  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
+  ASSERT_TRUE(WaitUntilViewable(10s));
+  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
+  PointerOnWindow pointer;
+  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+
+  pointer.Click(kKestrelCard[0], kKestrelCard[1]);
+  pointer.Click(kTextTab[0], kTextTab[1]);
+  pointer.Click(kNewButton[0], kNewButton[1]);
+  pointer.Click(kMacroTab[0], kMacroTab[1]);
+  pointer.Click(kNewButton[0], kNewButton[1]);
+
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+
+  SettingsStore store;
+  ASSERT_TRUE(store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel"));
+  std::vector<TextInfo> texts;
+  ASSERT_EQ(store.ListTexts(texts), 3);
+  EXPECT_TRUE(texts[0].name == L"1 Sample - Blessing" || texts[0].name == L"1 实例 - 祝福") << plat::ToUtf8(texts[0].name);
+  EXPECT_TRUE(texts[2].name == L"3 Text" || texts[2].name == L"3 文本") << plat::ToUtf8(texts[2].name);
+  std::vector<MacroData> macros;
+  ASSERT_EQ(store.ListMacros(macros), 1);
+  EXPECT_TRUE(macros[0].name == L"Macro 1" || macros[0].name == L"宏 1") << plat::ToUtf8(macros[0].name);
 }
 
 }  // namespace

@@ -464,3 +464,50 @@ TEST_F(SettingsStoreTest, AUnitReachesTheFileOnlyWhenItEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> Values(SettingsStore& store, int macro) {
+  std::vector<MacroItem> read;
+  store.ListMacroItems(macro, read);
+  std::vector<int> values;
+  for (const MacroItem& item : read) values.push_back(item.value);
+  return values;
+}
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, ReplacingAMacrosEventsIsOneUnitThatKeepsTheOldEventsOnFailure) {
+  Open();
+  const int id = m_store.AddMacro(L"Macro 1");
+  const int other = m_store.AddMacro(L"Macro 2");
+  ASSERT_TRUE(m_store.AddMacroItems({MacroItem{0, id, 2, 0, 65, 10, L"↓  A"}, MacroItem{0, id, 3, 1, 65, 10, L"↑  A"}}));
+  ASSERT_TRUE(m_store.AddMacroItems({MacroItem{0, other, 2, 0, 66, 10, L"↓  B"}}));
+
+  // The items' own macro ids do not matter: they become the macro's.
+  ASSERT_TRUE(m_store.ReplaceMacroItems(id, {MacroItem{0, 0, 4, 0, 1, 10, L"↓  LB"}, MacroItem{0, other, 5, 1, 1, 10, L"↑  LB"},
+                                             MacroItem{0, 0, 2, 2, 67, 10, L"↓  C"}}));
+  EXPECT_EQ(Values(m_store, id), (std::vector<int>{1, 1, 67}));
+  EXPECT_EQ(Values(m_store, other), (std::vector<int>{66}));
+
+  // An insert the file refuses halfway: the events stay as they were, also inside an outer unit.
+  ASSERT_TRUE(store_test::Exec(File("kestrel"),
+                               "CREATE TRIGGER refuse BEFORE INSERT ON t_macrorecord WHEN NEW.value = 999 "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+  const std::vector<MacroItem> failing = {MacroItem{0, id, 2, 0, 68, 10, L"↓  D"}, MacroItem{0, id, 3, 1, 999, 10, L"x"}};
+  EXPECT_FALSE(m_store.ReplaceMacroItems(id, failing));
+  EXPECT_EQ(Values(m_store, id), (std::vector<int>{1, 1, 67}));
+  bool renamed = false;
+  EXPECT_FALSE(m_store.RunAsOneUnit([&] {
+    renamed = m_store.RenameMacro(id, L"renamed");
+    return m_store.ReplaceMacroItems(id, failing) && renamed;
+  }));
+  EXPECT_TRUE(renamed);
+  EXPECT_EQ(Values(m_store, id), (std::vector<int>{1, 1, 67}));
+
+  // Replacing with no events empties the macro.
+  ASSERT_TRUE(m_store.ReplaceMacroItems(id, {}));
+  EXPECT_TRUE(Values(m_store, id).empty());
+  m_store.CloseDatabase();
+  EXPECT_FALSE(m_store.ReplaceMacroItems(id, {}));
+}

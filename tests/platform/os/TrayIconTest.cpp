@@ -11,39 +11,14 @@
 #include <mutex>
 #include <thread>
 
+#include "tests/platform/os/PrivateBus.h"
 #include "tests/support/TempDir.h"
+
+using platform_test::PrivateBus;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A private session bus for the test process.
-class PrivateBus {
- public:
-  PrivateBus() {
-    FILE* out = ::popen("dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null", "r");
-    if (out == nullptr) return;
-    char line[512];
-    if (std::fgets(line, sizeof line, out) != nullptr) m_address = Chomp(line);
-    if (std::fgets(line, sizeof line, out) != nullptr) m_pid = std::atoi(line);
-    ::pclose(out);
-    if (!m_address.empty()) m_env.emplace("DBUS_SESSION_BUS_ADDRESS", m_address);
-  }
-  ~PrivateBus() {
-    if (m_pid > 0) ::kill(m_pid, SIGTERM);
-  }
-  bool Ok() const { return !m_address.empty() && m_pid > 0; }
-  const std::string& Address() const { return m_address; }
-
- private:
-  static std::string Chomp(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-    return s;
-  }
-  std::string m_address;
-  int m_pid = 0;
-  std::optional<testing_support::ScopedEnv> m_env;
-};
 
 // A stand-in for the desktop's StatusNotifierWatcher, served on its own thread.
 class FakeWatcher {

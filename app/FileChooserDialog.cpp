@@ -1,0 +1,73 @@
+#include "app/FileChooserDialog.h"
+
+#include <memory>
+#include <thread>
+
+#include "app/MainWindowIds.h"
+#include "platform/os/Language.h"
+#include "platform/window/MessageQueue.h"
+#include "platform/window/Window.h"
+
+namespace {
+
+plat::FileChoice XmlChoice(bool save, const wchar_t* label, const wchar_t* suggested) {
+  plat::FileChoice choice;
+  choice.save = save;
+  choice.title = plat::LanText(save ? frame_text::kExport : frame_text::kImport);
+  choice.filterLabel = label;
+  choice.pattern = L"*.xml";
+  if (save) choice.suggestedName = suggested;
+  return choice;
+}
+
+}  // namespace
+
+plat::FileChoice ProfileFileChoice(bool save) {
+  return XmlChoice(save, L"Profile (*.xml)", L"profile.xml");
+}
+
+plat::FileChoice MacroFileChoice(bool save) {
+  return XmlChoice(save, L"Macros (*.xml)", L"macro.xml");
+}
+
+std::wstring RunFileChooser(plat::HWND owner, const plat::FileChoice& choice, bool* shown) {
+  if (plat::HasFileChooserScript() || owner == nullptr) return plat::ChooseFile(choice, shown);
+  struct Answer {
+    bool done = false;
+    bool shown = true;
+    std::wstring path;
+  };
+  auto answer = std::make_shared<Answer>();
+  const plat::DWORD thread = plat::GetCurrentThreadId();
+  plat::EnableWindow(owner, 0);
+  std::thread dialog([answer, choice, thread, owner] {
+    bool dialogShown = true;
+    std::wstring path = plat::ChooseFile(choice, &dialogShown);
+    plat::PostThreadTask(thread, [answer, path = std::move(path), dialogShown, owner] {
+      answer->path = path;
+      answer->shown = dialogShown;
+      answer->done = true;
+      plat::PostMessageW(owner, plat::WM_NULL, 0, 0);  // wakes the loop below
+    });
+  });
+  plat::MSG msg{};
+  bool quit = false;
+  while (!answer->done) {
+    if (!plat::GetMessageW(&msg, nullptr, 0, 0)) {
+      quit = true;
+      break;
+    }
+    plat::TranslateMessage(&msg);
+    plat::DispatchMessageW(&msg);
+  }
+  plat::EnableWindow(owner, 1);
+  if (quit) {
+    // The program is ending: the dialog is left to its thread and the loop above gets its quit.
+    dialog.detach();
+    plat::PostQuitMessage(static_cast<int>(msg.wParam));
+    return std::wstring();
+  }
+  dialog.join();
+  if (shown != nullptr) *shown = answer->shown;
+  return answer->path;
+}
