@@ -2,12 +2,16 @@
 
 #include "app/DeviceMainDlg.h"
 #include "app/ProgramDialogs.h"
+#include "platform/window/WindowStyles.h"
 #include "tessel/core/Manager.h"
 
 void RunMainWindow(int showCommand) {
   DeviceMainDlg dialog(DeviceMainDlg::Parts{}, ProgramDialogHooks());
   const std::wstring title = Tessel::Manager::GetDeviceName();
-  if (dialog.Create(nullptr, title.c_str(), DeviceMainDlg::kWindowStyle, 0,
+  // Created hidden and shown once its pages are built: the window appears with its first frame
+  // instead of standing blank while it is set up.
+  constexpr unsigned long kHiddenStyle = DeviceMainDlg::kWindowStyle & ~static_cast<unsigned long>(plat::WS_VISIBLE);
+  if (dialog.Create(nullptr, title.c_str(), kHiddenStyle, 0,
                     Tessel::CRect(0, 0, kLayoutWidth, kLayoutHeight)) == nullptr) {
     return;
   }

@@ -54,6 +54,7 @@ void CThreadBasic::Wake() {
     m_wake_pending = true;
   }
   m_wake.notify_all();
+  OnWakeRequested();
 }
 
 void CThreadBasic::RequestStop() {
@@ -62,6 +63,7 @@ void CThreadBasic::RequestStop() {
     m_running = false;
   }
   m_wake.notify_all();
+  OnWakeRequested();
 }
 
 void CThreadBasic::ThreadMain() {

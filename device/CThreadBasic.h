@@ -40,6 +40,9 @@ class CThreadBasic {
   virtual void Run() = 0;
   // True once Stop was asked for: long passes may end early.
   bool StopRequested() const { return !m_running.load(); }
+  // Called by Wake and Stop (from any thread) after the flags are set: a pass that blocks on
+  // something of its own (a descriptor, say) unblocks it here.
+  virtual void OnWakeRequested() {}
 
  private:
   void ThreadMain();

@@ -1,5 +1,8 @@
 #include "device/DeviceLink.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -28,10 +31,18 @@ class TurnResolution {
 
 }  // namespace
 
-DeviceLink::DeviceLink(DeviceView& view, DeviceManager& manager) : m_view(view), m_manager(manager) {}
+DeviceLink::DeviceLink(DeviceView& view, DeviceManager& manager)
+    : m_view(view), m_manager(manager), m_wake_signal(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 DeviceLink::~DeviceLink() {
   Stop();
+  if (m_wake_signal >= 0) ::close(m_wake_signal);
+}
+
+void DeviceLink::OnWakeRequested() {
+  if (m_wake_signal < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = ::write(m_wake_signal, &one, sizeof one);
 }
 
 void DeviceLink::SetUpdateSwitches(bool firmwareUpdate, bool softwareUpdate) {
@@ -86,14 +97,14 @@ std::vector<DeviceTask> DeviceLink::QueuedTasks() const {
 
 // ---- worker ----
 
-void DeviceLink::WorkerTurn() {
+bool DeviceLink::WorkerTurn() {
   if (m_pairing_open.load()) {
     // The pairing dialog's worker owns the devices: what is queued now is dropped, not delayed.
     plat::MutexLock guard(m_queue_lock);
-    if (!m_task_queue.empty()) m_task_queue.pop_front();
-    return;
+    if (m_task_queue.empty()) return true;
+    m_task_queue.pop_front();
+    return false;
   }
-  TurnResolution resolution;
 
   DeviceTask code = DeviceTask::InitialRead;
   bool haveTask = false;
@@ -105,6 +116,7 @@ void DeviceLink::WorkerTurn() {
     }
   }
   DeviceTaskRunner* runner = m_runner.load();
+  TurnResolution resolution;
   if (haveTask) {
     // The code stays queued while its body runs: "only onto an empty queue" requests see the
     // worker busy.  Only the worker removes codes, so the front is still this one.
@@ -113,13 +125,29 @@ void DeviceLink::WorkerTurn() {
     if (!m_task_queue.empty()) m_task_queue.pop_front();
   }
 
-  // The pairing dialog may have opened during the task: its worker watches the reports now.
-  if (m_pairing_open.load() || !IsTaskQueueEmpty() || !m_present.load()) return;
-  std::vector<PolledReport> reports;
   // A task queued meanwhile (or the pairing dialog opening) ends the listening early.
-  m_manager.PollNotifications(reports, [this] { return m_pairing_open.load() || !IsTaskQueueEmpty(); });
-  if (runner == nullptr) return;
-  for (const PolledReport& report : reports) runner->HandleNotification(report.data, report.dev_type);
+  auto interrupted = [this] { return m_pairing_open.load() || !IsTaskQueueEmpty(); };
+  if (interrupted()) return false;
+  if (!m_present.load()) return true;
+  std::vector<PolledReport> reports;
+  m_manager.TakeWaitingReports(reports, interrupted);
+  if (runner != nullptr) {
+    for (const PolledReport& report : reports) runner->HandleNotification(report.data, report.dev_type);
+  }
+  return !interrupted();
+}
+
+// Sleeps until Wake (a queued task, the pairing dialog, Stop), a report of an open device (while
+// listening) or a change of the open devices.  The wake signal is emptied after the wait and
+// before the next turn looks at the queue, so a task queued at any moment is seen.
+void DeviceLink::WaitIdle() {
+  if (StopRequested()) return;
+  m_idle_waits.fetch_add(1);
+  m_manager.WaitForInput(m_wake_signal, m_present.load() && !m_pairing_open.load());
+  if (m_wake_signal >= 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t read = ::read(m_wake_signal, &count, sizeof count);
+  }
 }
 
 // ---- device refresh ----
@@ -166,7 +194,7 @@ int DeviceLink::Refresh(bool writeBack) {
   if (writeBack) plat::WriteAppRegString(kDeviceTypeValue, std::to_wstring(current));
 
   if (anyOpen) {
-    m_present.store(true);
+    SetPresent(true);
     switch (m_manager.GetCurrentDevMode()) {
       case 0:
         m_reachable.store(true);
@@ -182,7 +210,7 @@ int DeviceLink::Refresh(bool writeBack) {
         break;
     }
   } else {
-    m_present.store(false);
+    SetPresent(false);
     m_reachable.store(false);
     m_view.SetConnectionView(ConnectionView::NoDevice);
   }
@@ -190,6 +218,12 @@ int DeviceLink::Refresh(bool writeBack) {
 
   if (writeBack) m_view.CloseAuxiliaryWindows();
   return 1;
+}
+
+// The idle worker listens to the devices only while one is present: a change from another
+// thread wakes it to look again.
+void DeviceLink::SetPresent(bool present) {
+  if (m_present.exchange(present) != present) Wake();
 }
 
 void DeviceLink::OnMouseNotReachable(int connectionByte) {

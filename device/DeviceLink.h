@@ -4,11 +4,14 @@
 // the user sees goes through DeviceView, the task bodies through DeviceTaskRunner.
 //
 // Threads: the UI thread queues tasks, selects models and matches hot-plug messages; the worker
-// (a CThreadBasic turn every 2 ms) runs one task per turn and, when idle, polls the devices for
-// notification reports.  The queue is guarded by one lock taken by every append and removal.
+// (a CThreadBasic) runs one task per turn and, when idle, takes the notification reports the
+// devices sent and then sleeps until a task is queued, a device sends a report or the open
+// devices change (hot-plug reaches it as a queued task).  The queue is guarded by one lock taken
+// by every append and removal.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <list>
 #include <mutex>
 #include <string>
@@ -23,7 +26,8 @@
 
 class DeviceLink : public CThreadBasic {
  public:
-  static constexpr int kWorkerIntervalMs = 2;
+  // No pause between turns: an idle turn blocks in its own wait, a busy one goes straight on.
+  static constexpr int kWorkerIntervalMs = 0;
 
   explicit DeviceLink(DeviceView& view, DeviceManager& manager = DeviceManager::Instance());
   ~DeviceLink() override;
@@ -54,7 +58,11 @@ class DeviceLink : public CThreadBasic {
   bool IsBusy() const { return m_busy.load(); }
   void SetBusy(bool busy) { m_busy.store(busy); }
   bool IsPairingOpen() const { return m_pairing_open.load(); }
-  void SetPairingOpen(bool open) { m_pairing_open.store(open); }
+  // The idle worker stops (or resumes) listening to the devices at once.
+  void SetPairingOpen(bool open) {
+    m_pairing_open.store(open);
+    Wake();
+  }
 
   // The task queue.
   void QueueDeviceTask(DeviceTask task);
@@ -63,13 +71,18 @@ class DeviceLink : public CThreadBasic {
   bool IsTaskQueueEmpty() const;
   std::vector<DeviceTask> QueuedTasks() const;
 
-  // The worker: a turn every 2 ms until stopped (also stopped by the destructor).
+  // The worker: turns until stopped (also stopped by the destructor).
   bool StartWorker() { return Start(kWorkerIntervalMs, true); }
   void StopWorker() { Stop(); }
   // One turn of the worker: while the pairing dialog is open the first queued code is dropped
-  // unrun; otherwise the first queued task runs and is removed, and an idle worker with a device
-  // present polls once and hands every report read to HandleNotification.
-  void WorkerTurn();
+  // unrun; otherwise the first queued task runs and is removed, and then, with the queue empty
+  // and a device present, every report the devices sent goes to HandleNotification (read
+  // without waiting).  True when nothing is left to do: the worker then sleeps, without a time
+  // limit, until a task is queued, a device sends a report or the open devices change.
+  bool WorkerTurn();
+  // Idle waits the worker went into (for tests: an idle worker must not come round again and
+  // again).
+  std::uint64_t IdleWaits() const { return m_idle_waits.load(); }
 
   // The device refresh: reopens every device, updates the device list, chooses the current
   // model (the list's rule, from the stored "DeviceType"), writes it back to "DeviceType",
@@ -93,10 +106,15 @@ class DeviceLink : public CThreadBasic {
   plat::LRESULT OnDeviceChange(plat::WPARAM wParam, plat::LPARAM lParam);
 
  protected:
-  void Run() override { WorkerTurn(); }
+  void Run() override {
+    if (WorkerTurn()) WaitIdle();
+  }
+  void OnWakeRequested() override;
 
  private:
   int Refresh(bool writeBack);
+  void WaitIdle();
+  void SetPresent(bool present);
 
   DeviceView& m_view;
   DeviceManager& m_manager;
@@ -115,4 +133,7 @@ class DeviceLink : public CThreadBasic {
   std::list<DeviceTask> m_task_queue ORVEK_GUARDED_BY(m_queue_lock);
 
   std::mutex m_refresh_lock;  // a refresh from the UI thread and one from the worker never mix
+
+  const int m_wake_signal;  // an eventfd: raised by Wake and Stop, emptied by the worker
+  std::atomic<std::uint64_t> m_idle_waits{0};
 };

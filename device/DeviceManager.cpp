@@ -1,6 +1,12 @@
 #include "device/DeviceManager.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -20,6 +26,8 @@ constexpr int kInfoAttempts = 10;
 constexpr int kInfoAttemptPauseMs = 20;
 constexpr int kPollReadTimeoutMs = 10;
 constexpr int kPollSliceMs = 2;
+// Reports taken from one device in one go of the idle listening; more wait for the next go.
+constexpr int kWaitingReportsPerDevice = 16;
 
 constexpr unsigned char kReportId = 0x06;
 constexpr unsigned char kStatusCommand = 0x05;
@@ -55,10 +63,17 @@ DeviceManager& DeviceManager::Instance() {
   return instance;
 }
 
-DeviceManager::DeviceManager() = default;
+DeviceManager::DeviceManager() : m_change_signal(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
 
 DeviceManager::~DeviceManager() {
   CloseAll();
+  if (m_change_signal >= 0) ::close(m_change_signal);
+}
+
+void DeviceManager::SignalChange() {
+  if (m_change_signal < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = ::write(m_change_signal, &one, sizeof one);
 }
 
 void DeviceManager::SetBackend(HidBackend* backend) {
@@ -168,6 +183,7 @@ void DeviceManager::EnumerateDevice() {
   // Commands and polls may go out from now on; the pairing worker relies on that as much as
   // the device refresh.
   m_opened = true;
+  SignalChange();
 }
 
 void DeviceManager::CloseAll() {
@@ -180,6 +196,7 @@ void DeviceManager::CloseAll() {
     closing.swap(m_open);
   }
   closing.clear();  // closes the devices, outside the device-manager lock
+  SignalChange();
 }
 
 bool DeviceManager::IsOpened() const {
@@ -188,8 +205,12 @@ bool DeviceManager::IsOpened() const {
 }
 
 void DeviceManager::SetOpened(bool opened) {
-  plat::MutexLock guard(m_lock);
-  m_opened = opened;
+  {
+    plat::MutexLock guard(m_lock);
+    if (m_opened == opened) return;
+    m_opened = opened;
+  }
+  SignalChange();  // a waiter listens to the devices only while opened
 }
 
 std::vector<std::string> DeviceManager::InaccessibleDevices() const {
@@ -324,6 +345,7 @@ void DeviceManager::MarkGone(OpenDevice& record) {
     record.link_state = kLinkNone;
     if (m_channel == &record) m_channel = nullptr;
   }
+  SignalChange();
 }
 
 void DeviceManager::ApplyLinkReport(const OpenDevice& record, const unsigned char* data) {
@@ -482,6 +504,67 @@ bool DeviceManager::PollNotifications(std::span<unsigned char, kReportLength + 1
     devType = reports.back().dev_type;
   }
   return opened;
+}
+
+bool DeviceManager::TakeWaitingReports(std::vector<PolledReport>& reports, const std::function<bool()>& stop) {
+  std::lock_guard<std::recursive_mutex> io(m_io_lock);
+  std::vector<OpenDevice*> devices;
+  {
+    plat::MutexLock guard(m_lock);
+    if (!m_opened) return false;
+    for (const auto& r : m_open) {
+      if (r->device || !r->held_reports.empty()) devices.push_back(r.get());
+    }
+  }
+  for (OpenDevice* record : devices) {
+    // Reset before reading: a report that arrives after the last read raises the signal again.
+    if (record->device) record->device->ResetInputSignal();
+    for (int taken = 0; taken < kWaitingReportsPerDevice; ++taken) {
+      if (stop && stop()) return true;
+      PolledReport report;
+      report.length = ReadReport(*record, report.data, kReportLength, 0);
+      if (report.length <= 0) break;
+      if (report.data[0] == kLinkStateReport) ApplyLinkReport(*record, report.data);
+      {
+        plat::MutexLock guard(m_lock);
+        report.dev_type = record->dev_type;
+      }
+      reports.push_back(report);
+    }
+  }
+  return true;
+}
+
+void DeviceManager::WaitForInput(int wakeFd, bool listen) {
+  std::vector<pollfd> fds;
+  if (wakeFd >= 0) fds.push_back(pollfd{wakeFd, POLLIN, 0});
+  if (m_change_signal >= 0) fds.push_back(pollfd{m_change_signal, POLLIN, 0});
+  const std::size_t own = fds.size();
+  int timeoutMs = -1;
+  {
+    plat::MutexLock guard(m_lock);
+    // Reports are only taken while opened: a closed manager's devices must not keep waking it.
+    for (const auto& r : m_open) {
+      if (!listen || !m_opened) break;
+      if (!r->held_reports.empty()) return;
+      if (!r->device) continue;
+      const int fd = r->device->InputDescriptor();
+      // A copy, so a refresh on another thread may close the device while this thread waits.
+      const int copy = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+      if (copy < 0) {
+        timeoutMs = kPollReadTimeoutMs;  // no descriptor: look again after one poll read time
+        continue;
+      }
+      fds.push_back(pollfd{copy, POLLIN, 0});
+    }
+  }
+  while (::poll(fds.data(), fds.size(), timeoutMs) < 0 && errno == EINTR) {
+  }
+  for (std::size_t i = own; i < fds.size(); ++i) ::close(fds[i].fd);
+  if (m_change_signal >= 0 && (fds[own - 1].revents & POLLIN) != 0) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t read = ::read(m_change_signal, &count, sizeof count);
+  }
 }
 
 void DeviceManager::PollLinkState() {

@@ -151,6 +151,19 @@ class DeviceManager : public SupportedDeviceRegistry {
   // The same pass, cut short as soon as `stop` answers true (asked between reads of at most
   // 2 ms): the worker stops listening when a task is queued.
   bool PollNotifications(std::vector<PolledReport>& reports, const std::function<bool()>& stop);
+  // The idle listening of the device worker, in two steps that never lose a report between them.
+  // TakeWaitingReports: every report the open devices hold or have waiting, read without waiting
+  // (link-state reports applied as in a poll pass); each device's input signal is reset before
+  // it is read.  Stops early when `stop` answers true.  False only when the manager is not
+  // opened.
+  bool TakeWaitingReports(std::vector<PolledReport>& reports, const std::function<bool()>& stop);
+  // WaitForInput: blocks until an open device signals input (only with `listen`), `wakeFd` is
+  // readable, or the open devices change (opened, closed, found gone).  Returns at once when a
+  // device holds reports already; waits at most one poll read time when an open device offers
+  // no input descriptor.  It does not read `wakeFd`: its owner empties it.  Never holds the
+  // transport lock, so commands and refreshes go on meanwhile.
+  void WaitForInput(int wakeFd, bool listen);
+
   // Reads pending link-state reports of the selected model's receivers.
   void PollLinkState();
 
@@ -177,6 +190,8 @@ class DeviceManager : public SupportedDeviceRegistry {
   int ReadReport(OpenDevice& record, unsigned char* data, std::size_t length, int milliseconds);
   void ApplyLinkReport(const OpenDevice& record, const unsigned char* data);
   void MarkGone(OpenDevice& record);
+  // Tells a waiter in WaitForInput that the open devices changed.
+  void SignalChange();
   // Waits for the reply to `command` (byte 1 of the frame): up to 10 reads of 100 ms with 10 ms
   // pauses.  Unsolicited reports read meanwhile are held for the idle poll.
   int ReadReply(OpenDevice& record, unsigned char command, unsigned char* reply);
@@ -192,4 +207,5 @@ class DeviceManager : public SupportedDeviceRegistry {
 
   HidBackend* m_backend = nullptr;
   std::unique_ptr<HidBackend> m_hidapi;
+  const int m_change_signal;  // an eventfd
 };

@@ -1,5 +1,6 @@
 #include "device/HidApiBackend.h"
 
+#include <fcntl.h>
 #include <hidapi.h>
 #include <unistd.h>
 
@@ -15,8 +16,11 @@ constexpr std::size_t kProductStringChars = 1024;
 
 class HidApiDevice final : public HidDevice {
  public:
-  explicit HidApiDevice(hid_device* device) : m_device(device) {}
-  ~HidApiDevice() override { hid_close(m_device); }
+  HidApiDevice(hid_device* device, int watch) : m_device(device), m_watch(watch) {}
+  ~HidApiDevice() override {
+    hid_close(m_device);
+    if (m_watch >= 0) ::close(m_watch);
+  }
   HidApiDevice(const HidApiDevice&) = delete;
   HidApiDevice& operator=(const HidApiDevice&) = delete;
 
@@ -62,6 +66,17 @@ class HidApiDevice final : public HidDevice {
 
   std::wstring LastError() override { return m_last_error; }
 
+  // hidapi keeps its descriptor to itself.  A second, read-only descriptor of the same node gets
+  // a copy of every input report the kernel queues (hidraw serves each open file its own queue),
+  // which makes it a signal: it is only polled and emptied, never used for the reports themselves.
+  int InputDescriptor() override { return m_gone ? -1 : m_watch; }
+  void ResetInputSignal() override {
+    if (m_watch < 0) return;
+    unsigned char discard[kReportLength];
+    while (::read(m_watch, discard, sizeof discard) > 0) {
+    }
+  }
+
  private:
   void NoteFailure() {
     const wchar_t* message = hid_error(m_device);
@@ -72,6 +87,7 @@ class HidApiDevice final : public HidDevice {
   }
 
   hid_device* m_device;
+  int m_watch;  // -1 when the node could not be opened a second time
   bool m_gone = false;
   std::wstring m_last_error;
 };
@@ -119,7 +135,8 @@ std::unique_ptr<HidDevice> HidApiBackend::OpenPath(const std::string& path, HidO
     return nullptr;
   }
   if (status != nullptr) *status = HidOpenStatus::Opened;
-  return std::make_unique<HidApiDevice>(device);
+  const int watch = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  return std::make_unique<HidApiDevice>(device, watch);
 }
 
 HidOpenStatus HidApiBackend::ClassifyOpenFailure(const std::string& path) {

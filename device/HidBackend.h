@@ -51,6 +51,13 @@ class HidDevice {
 
   virtual bool GetProductString(std::wstring& text) = 0;
 
+  // For waiting on several devices at once without reading: a descriptor that polls readable
+  // once a report arrived (or the device went away) since the last ResetInputSignal.  A waiter
+  // resets the signal, then reads until nothing is left, then polls: no report slips between.
+  // -1 when the device offers none; the waiter then falls back to short timed waits.
+  virtual int InputDescriptor() { return -1; }
+  virtual void ResetInputSignal() {}
+
   // Text of the last failure on this device (empty when none).
   virtual std::wstring LastError() = 0;
 };

@@ -1,5 +1,8 @@
 #include "sim/SimDevice.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 
@@ -81,7 +84,14 @@ std::shared_ptr<SimDevice> SimDevice::Recovery(std::uint16_t productId) {
 }
 
 SimDevice::SimDevice(Kind kind, std::uint16_t vendorId, std::uint16_t productId)
-    : m_kind(kind), m_vendor_id(vendorId), m_product_id(productId) {}
+    : m_kind(kind),
+      m_vendor_id(vendorId),
+      m_product_id(productId),
+      m_input_signal(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+
+SimDevice::~SimDevice() {
+  if (m_input_signal >= 0) ::close(m_input_signal);
+}
 
 std::uint16_t SimDevice::ReleaseNumber() const {
   std::lock_guard<std::mutex> guard(m_lock);
@@ -315,6 +325,7 @@ void SimDevice::MarkUnplugged() {
     ++m_generation;
     m_input.clear();
     m_flash_input.clear();
+    RaiseInputSignal();  // open handles find the device gone
   }
   m_input_ready.notify_all();
 }
@@ -406,6 +417,7 @@ void SimDevice::PushInput(std::vector<std::uint8_t> report) {
   if (!m_plugged) return;
   m_input.push_back(std::move(report));
   if (m_input.size() > kInputQueueLimit) m_input.pop_front();
+  RaiseInputSignal();
   m_input_ready.notify_all();
 }
 
@@ -414,6 +426,18 @@ void SimDevice::PushFlashInput(std::vector<std::uint8_t> report) {
   m_flash_input.push_back(std::move(report));
   if (m_flash_input.size() > kInputQueueLimit) m_flash_input.pop_front();
   m_input_ready.notify_all();
+}
+
+void SimDevice::RaiseInputSignal() {
+  if (m_input_signal < 0) return;
+  const std::uint64_t one = 1;
+  [[maybe_unused]] ssize_t written = ::write(m_input_signal, &one, sizeof one);
+}
+
+void SimDevice::ResetInputSignal() {
+  if (m_input_signal < 0) return;
+  std::uint64_t count = 0;
+  [[maybe_unused]] ssize_t read = ::read(m_input_signal, &count, sizeof count);
 }
 
 std::vector<std::uint8_t> SimDevice::Garbage() {

@@ -55,6 +55,7 @@ class SimDevice {
   static std::shared_ptr<SimDevice> Recovery(std::uint16_t productId);
 
   SimDevice(Kind kind, std::uint16_t vendorId, std::uint16_t productId);
+  ~SimDevice();
   SimDevice(const SimDevice&) = delete;
   SimDevice& operator=(const SimDevice&) = delete;
 
@@ -146,6 +147,11 @@ class SimDevice {
                               std::size_t length);
   int ReadInput(int interfaceNumber, std::uint64_t generation, std::uint8_t* data, std::size_t length,
                 int milliseconds);
+  // The input signal of the command collection, as a hidraw node's descriptor behaves: readable
+  // once a report was queued or the device was unplugged since the last reset.
+  int InputSignal() const { return m_input_signal; }
+  void ResetInputSignal();
+  void RaiseInputSignal();  // with m_lock held
 
   // The firmware, with m_lock held.
   void Answer(const std::uint8_t* report);
@@ -190,6 +196,8 @@ class SimDevice {
   std::vector<std::uint8_t> m_image;
   int m_flash_drop_after = 0;
   int m_flash_count = 0;
+
+  const int m_input_signal;  // an eventfd
 
   bool m_silent = false;
   bool m_garbage = false;

@@ -148,6 +148,13 @@ class SimHidHandle final : public HidDevice {
     return true;
   }
 
+  int InputDescriptor() override {
+    return m_interface == m_device->CommandInterfaceNumber() ? m_device->InputSignal() : -1;
+  }
+  void ResetInputSignal() override {
+    if (m_interface == m_device->CommandInterfaceNumber()) m_device->ResetInputSignal();
+  }
+
   std::wstring LastError() override { return m_error; }
 
  private:

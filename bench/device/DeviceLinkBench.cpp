@@ -1,6 +1,7 @@
-// The device link's costs: the CPU an idle device worker uses with one simulated mouse (its
-// poll waits in the read, it never spins), and the round trip of one command whose reply comes
-// at once.
+// The device link's costs: the CPU an idle device worker uses with one simulated mouse (it
+// sleeps until there is work: polls_per_second should be 0), how soon a sleeping worker sends
+// a queued task to the mouse and hands on a report from it (aims: 1 ms and 2 ms), and the round
+// trip of one command whose reply comes at once.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -9,6 +10,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+
+#include <algorithm>
+#include <atomic>
+#include <vector>
 
 #include "device/DeviceLink.h"
 #include "sim/SimHidBackend.h"
@@ -105,6 +110,74 @@ void BM_IdleWorkerCpu(benchmark::State& state) {
   manager.SetBackend(nullptr);
 }
 BENCHMARK(BM_IdleWorkerCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// A status command per task; notifications are counted.
+class SendingRunner : public DeviceTaskRunner {
+ public:
+  explicit SendingRunner(DeviceManager& manager) : m_manager(manager) {}
+  void RunDeviceTask(DeviceTask) override {
+    unsigned char report[kReportLength] = {0x06, 0x05};
+    m_manager.SendCommand(report, true);
+  }
+  void HandleNotification(const unsigned char* report, int) override {
+    if (report[1] == 0xFA) notifications.fetch_add(1);
+  }
+  std::atomic<int> notifications{0};
+
+ private:
+  DeviceManager& m_manager;
+};
+
+double Median(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+void BM_IdleWakeUp(benchmark::State& state) {
+  ScratchConfig config;
+  sim::SimHidBackend bus;
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kPid);
+  bus.Plug(mouse);
+  DeviceManager manager;
+  manager.SetBackend(&bus);
+  manager.AddSupportedDevice(kVid, kPid, L"", kModel, 0);
+  ListView view;
+  SendingRunner runner(manager);
+  DeviceLink link(view, manager);
+  link.SetTaskRunner(&runner);
+  link.SetDeviceState();
+  link.StartWorker();
+  std::vector<double> toReport, toHandled;
+  auto waitIdle = [&](std::uint64_t waits) {
+    while (link.IdleWaits() < waits) std::this_thread::yield();
+  };
+  for (auto _ : state) {
+    // Let the worker fall asleep first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::uint64_t waits = link.IdleWaits();
+    const std::uint64_t writes = mouse->WriteCount();
+    auto start = std::chrono::steady_clock::now();
+    link.QueueDeviceTask(DeviceTask::WriteDpi);
+    mouse->WaitForWriteCount(writes + 1, std::chrono::seconds(5));
+    toReport.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    waitIdle(waits + 1);
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int handled = runner.notifications.load();
+    start = std::chrono::steady_clock::now();
+    mouse->PressDpiButton();
+    while (runner.notifications.load() == handled) std::this_thread::yield();
+    toHandled.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  link.StopWorker();
+  state.counters["queued_to_report_ms_median"] = Median(toReport);
+  state.counters["report_to_handled_ms_median"] = Median(toHandled);
+  state.counters["queued_to_report_ms_max"] = toReport.empty() ? 0 : *std::max_element(toReport.begin(), toReport.end());
+  state.counters["report_to_handled_ms_max"] = toHandled.empty() ? 0 : *std::max_element(toHandled.begin(), toHandled.end());
+  manager.SetBackend(nullptr);
+}
+BENCHMARK(BM_IdleWakeUp)->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SendCommandRoundTrip(benchmark::State& state) {
   sim::SimHidBackend bus;

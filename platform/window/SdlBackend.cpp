@@ -238,11 +238,15 @@ void SdlBackend::WindowShown(HWND hwnd, bool visible, bool activate) {
   SDL_Window* window = NativeWindow(hwnd);
   if (window == nullptr || m_syncing) return;
   if (visible) {
-    SDL_ShowWindow(window);
-    if (activate) SDL_RaiseWindow(window);
+    // The first frame (painted before the show) goes into the window's surface before the map,
+    // so once the window is mapped only the copy to the screen is left.
     RECT client;
     GetClientRect(hwnd, &client);
     m_dirty[hwnd] = client;
+    FlushPresents();
+    SDL_ShowWindow(window);  // returns once the window is mapped
+    if (activate) SDL_RaiseWindow(window);
+    SDL_UpdateWindowSurface(window);
   } else {
     SDL_HideWindow(window);
   }

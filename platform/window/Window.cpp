@@ -293,6 +293,9 @@ void AfterVisibility(HWND hwnd, bool visible, bool activate) {
     top = IsTopLevelLocked(*w);
   }
   if (WindowBackend* backend = CurrentBackend(); backend != nullptr && top) {
+    // The first frame goes up with the window: it is painted before the window is shown, not
+    // left to the message loop after whatever else waits in the queue.
+    if (visible) UpdateWindow(hwnd);
     backend->WindowShown(hwnd, visible, activate);
   }
   if (!visible) {

@@ -12,7 +12,6 @@ TESSEL_REGISTER_CONTROL(BatteryCtrl);
 BatteryCtrl::BatteryCtrl(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
     : MControlFont(parent, id, rect, nullptr, visible, enabled, 1) {
   m_fontSize = 14;
-  SetRunTimer(1);
 }
 
 void BatteryCtrl::InitControl(PaintManager* manager) {
@@ -58,6 +57,8 @@ void BatteryCtrl::SetBatteryInfo(int level, int charging) {
   m_charging = charging;
   m_animation = 0;
   m_ticks = 0;
+  // Only the charging sweep animates.
+  SetRunTimer(charging ? 1 : 0);
   SetUpdate(0, 0);
   UpdateControl(1);
 }

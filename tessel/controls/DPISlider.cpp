@@ -59,7 +59,7 @@ int DPISlider::SetImage(const wchar_t* file, int frameCount) {
   m_thumbImage = m_image;
   m_thumbWidth = m_frameWidth;
   m_thumbHeight = m_frameHeight;
-  SetRunTimer(1);
+  // Listed with the tick, which it needs only while the thumb is dragged (see StartDrag).
   AddMTimer();
   RecomputeThumb();
   Redraw();
@@ -131,6 +131,7 @@ void DPISlider::StartDrag() {
   m_state = 2;
   m_dragging = true;
   m_lastDrag = plat::CurrentClock().Now();
+  SetRunTimer(1);
 }
 
 int DPISlider::OnControlLButtonDown(unsigned, CPoint pt) {
@@ -162,6 +163,7 @@ int DPISlider::OnControlMouseMove(unsigned, CPoint pt) {
 int DPISlider::OnControlLButtonUp(unsigned, CPoint pt) {
   const bool wasDragging = m_dragging;
   m_dragging = false;
+  SetRunTimer(0);
   m_state = m_thumbRect.PtInRect(pt) ? 1 : 0;
   if (wasDragging) Redraw();
   SendMessageW(NOTIFY_CLICKED, 0, 0);

@@ -356,6 +356,11 @@ void MControl::BlitSlot(HDC& hdc, int slot) {
   gfx::BitBlt(hdc, m_rect.left, m_rect.top, w, h, m_memDC, slot * w, 0, gfx::SRCCOPY);
 }
 
+void MControl::SetRunTimer(int run) {
+  m_runTimer = run;
+  if (run && m_manager != nullptr) m_manager->WakeTick();
+}
+
 void MControl::AddMTimer() {
   if (m_manager != nullptr) m_manager->AddMTimer(this);
 }

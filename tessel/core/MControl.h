@@ -143,7 +143,8 @@ class MControl : public MObject {
   int IsFocused() const { return m_focused; }
   int IsKeyDown() const { return m_keyDown; }
   int UseImageECM() const { return m_imageECM; }
-  void SetRunTimer(int run) { m_runTimer = run; }
+  // Setting the run flag wakes the window's paused tick.
+  void SetRunTimer(int run);
   int IsRunTimer() const { return m_runTimer; }
   int GetUpdate() const { return m_update; }
   int IsAnimating() const { return m_animating; }

@@ -64,12 +64,13 @@ PaintManager::~PaintManager() {
 }
 
 void PaintManager::OnMTimer(unsigned timerId) {
-  if (timerId == 0 || timerId != m_mtimerId.load()) return;
+  const unsigned tick = m_mtimerId.load();
+  if (timerId == 0 || (timerId != tick && timerId != m_tickTimerId.load())) return;
   HWND hwnd = m_hwnd.load();
   if (hwnd == nullptr) return;
   // One tick waits in the queue at a time; ticks that come while it waits are dropped.
   if (m_tickPending.exchange(true)) return;
-  if (!plat::PostMessageW(hwnd, WM_TESSEL_MTICK, timerId, 0)) m_tickPending = false;
+  if (!plat::PostMessageW(hwnd, WM_TESSEL_MTICK, tick, 0)) m_tickPending = false;
 }
 
 bool PaintManager::OnDrop(FORMATETC*, STGMEDIUM&, plat::DWORD*) {
@@ -286,6 +287,11 @@ unsigned PaintManager::CurrentModifiers() {
 LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_TESSEL_MTICK) {
     OnTick(static_cast<unsigned>(wParam));
+    PauseTickIfUnwanted();
+    return 1;
+  }
+  if (msg == WM_TESSEL_TICKWAKE) {
+    ResumeTick();
     return 1;
   }
   for (std::size_t i = 0;; ++i) {
@@ -296,8 +302,12 @@ LRESULT PaintManager::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   const CPoint pt(plat::GET_X_LPARAM(lParam), plat::GET_Y_LPARAM(lParam));
   const unsigned flags = static_cast<unsigned>(wParam);
   switch (msg) {
-    case plat::WM_PAINT:
-      return OnPaint();
+    case plat::WM_PAINT: {
+      const int painted = OnPaint();
+      // What became visible may animate.
+      ResumeTick();
+      return painted;
+    }
     case plat::WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<plat::MINMAXINFO*>(lParam);
       if (info == nullptr) return 1;
@@ -894,19 +904,55 @@ unsigned PaintManager::GetTimerSystemId(MControl* control, unsigned key) {
 unsigned PaintManager::SetMTimer(unsigned periodMs) {
   m_tickPending = false;
   const unsigned id = CMTimer::SetTimer(periodMs, L"", 0);
+  m_tickPeriod = periodMs;
+  m_tickTimerId = id;
   m_mtimerId = id;
   return id;
 }
 
 void PaintManager::KillMTimer(unsigned timerId) {
   unsigned expected = timerId;
-  m_mtimerId.compare_exchange_strong(expected, 0u);
+  if (timerId != 0 && m_mtimerId.compare_exchange_strong(expected, 0u)) {
+    // The tick's own id: the timer behind it may run under another id since a pause.
+    const unsigned running = m_tickTimerId.exchange(0);
+    if (running != 0 && running != timerId) CMTimer::KillTimer(running);
+  }
   CMTimer::KillTimer(timerId);
 }
 
 void PaintManager::KillMTimer() {
   m_mtimerId = 0;
+  m_tickTimerId = 0;
   CMTimer::KillTimer();
+}
+
+bool PaintManager::TickWanted() {
+  HWND hwnd = m_hwnd.load();
+  if (hwnd == nullptr || !plat::IsWindowVisible(hwnd) || plat::IsIconic(hwnd)) return false;
+  std::lock_guard<std::recursive_mutex> guard(m_tickLock);
+  return std::any_of(m_tickControls.begin(), m_tickControls.end(), [](MControl* c) {
+    return c->IsRunTimer() && c->IsVisible() && c->IsParentVisible();
+  });
+}
+
+void PaintManager::PauseTickIfUnwanted() {
+  if (m_tickTimerId.load() == 0 || TickWanted()) return;
+  const unsigned running = m_tickTimerId.exchange(0);
+  if (running != 0) CMTimer::KillTimer(running);
+}
+
+void PaintManager::ResumeTick() {
+  m_tickWakePending = false;
+  if (m_mtimerId.load() == 0 || m_tickTimerId.load() != 0 || m_tickPeriod == 0 || !TickWanted()) return;
+  m_tickPending = false;
+  m_tickTimerId = CMTimer::SetTimer(m_tickPeriod, L"", 0);
+}
+
+void PaintManager::WakeTick() {
+  if (m_mtimerId.load() == 0 || m_tickTimerId.load() != 0) return;
+  if (m_tickWakePending.exchange(true)) return;
+  HWND hwnd = m_hwnd.load();
+  if (hwnd == nullptr || !plat::PostMessageW(hwnd, WM_TESSEL_TICKWAKE, 0, 0)) m_tickWakePending = false;
 }
 
 int PaintManager::AddMTimer(MControl* control) {

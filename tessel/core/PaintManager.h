@@ -56,6 +56,8 @@ enum enumBackMode { BACK_MODE_NORMAL = 0, BACK_MODE_FRAME = 1 };
 
 // Posted by the multimedia tick to the window; wParam is the timer id.
 constexpr UINT WM_TESSEL_MTICK = plat::WM_APP + 0x3A0;
+// Posted to the window when a control may have started animating: the paused tick looks again.
+constexpr UINT WM_TESSEL_TICKWAKE = plat::WM_APP + 0x3A1;
 
 class PaintManager : public CMTimer, public CIDropTarget {
  public:
@@ -231,13 +233,19 @@ class PaintManager : public CMTimer, public CIDropTarget {
   void ClearTimers();
   // The system id of a control's timer, 0 when there is none (for diagnostics and tests).
   unsigned GetTimerSystemId(MControl* control, unsigned key);
-  // The window's multimedia tick.
+  // The window's multimedia tick.  Its id stays the same from SetMTimer to KillMTimer, but the
+  // timer behind it runs only while a listed control animates (run flag set) where it can be
+  // seen: a tick that finds none pauses it, and a paint or WakeTick (a control set its run
+  // flag, from any thread) resumes it.  An idle window is not woken a hundred times a second.
   unsigned SetMTimer(unsigned periodMs);
   void KillMTimer(unsigned timerId);
   void KillMTimer();
   unsigned GetMTimerID() const { return m_mtimerId.load(); }
   int AddMTimer(MControl* control);
   int DeleteTimer(MControl* control);
+  void WakeTick();
+  // Whether the timer behind the tick runs now (for tests).
+  bool IsTickRunning() const { return m_tickTimerId.load() != 0; }
 
   // ---- drag and drop (no drops on this platform) ----
   void InitDragDrop();
@@ -258,6 +266,10 @@ class PaintManager : public CMTimer, public CIDropTarget {
   void OnTimer(unsigned id);
   // One tick of the window's multimedia timer, on the window's thread.
   void OnTick(unsigned timerId);
+  // On the window's thread: starts the paused tick when a control wants it, pauses it when none.
+  void ResumeTick();
+  void PauseTickIfUnwanted();
+  bool TickWanted();
 
   // Paints are paced to at most one every `ms` milliseconds (through the clock seam).  -1 (the
   // default) = 15 ms on a backend that shows windows on a display, 0 on the headless one.
@@ -346,6 +358,10 @@ class PaintManager : public CMTimer, public CIDropTarget {
   int m_tracking = 0, m_captured = 0, m_leftPressed = 0, m_rightPressed = 0, m_dblClicked = 0, m_active = 0;
   std::atomic<unsigned> m_mtimerId{0};
   std::atomic<bool> m_tickPending{false};
+  // The multimedia timer behind the tick (0 while paused), its period and a posted wake.
+  std::atomic<unsigned> m_tickTimerId{0};
+  unsigned m_tickPeriod = 0;
+  std::atomic<bool> m_tickWakePending{false};
   // The back buffer, kept between paints (recreated when the client size changes).
   HDC m_backDC = nullptr;
   HBITMAP m_backBitmap = nullptr;

@@ -1,6 +1,7 @@
 // The device worker on its own thread: tasks queued from two threads at once all run, each
 // thread's in its order; the idle worker picks notifications up from a simulated mouse; a
-// refresh on the UI thread and the worker's polls share the devices safely.
+// refresh on the UI thread and the worker's polls share the devices safely; an idle worker
+// sleeps without timed reads and still sends a queued task and handles a notification.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "device/DeviceLink.h"
+#include "platform/os/Clock.h"
 #include "sim/SimHidBackend.h"
 #include "tests/device/DeviceTestIds.h"
 #include "tests/device/RecordingDeviceView.h"
@@ -21,7 +23,13 @@ using namespace std::chrono_literals;
 
 class WaitingRunner : public DeviceTaskRunner {
  public:
+  // With a manager, every task sends a status command to the mouse and waits for its reply.
+  explicit WaitingRunner(DeviceManager* sender = nullptr) : m_sender(sender) {}
   void RunDeviceTask(DeviceTask task) override {
+    if (m_sender != nullptr) {
+      unsigned char report[kReportLength] = {0x06, 0x05};
+      m_sender->SendCommand(report, true);
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     m_codes.push_back(TaskCode(task));
     m_changed.notify_all();
@@ -49,6 +57,7 @@ class WaitingRunner : public DeviceTaskRunner {
   }
 
  private:
+  DeviceManager* m_sender;
   std::mutex m_lock;
   std::condition_variable m_changed;
   std::vector<int> m_codes;
@@ -73,9 +82,20 @@ class DeviceLinkWorkerTest : public ::testing::Test {
   sim::SimHidBackend bus;
   DeviceManager manager;
   RecordingDeviceView view;
-  WaitingRunner runner;
+  WaitingRunner runner{&manager};
   DeviceLink link{view, manager};
 };
+
+// Waits (in real time, for an event, not to measure) until the worker went into its idle wait
+// `n` times in all.
+bool WaitForIdleWaits(const DeviceLink& link, std::uint64_t n) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (link.IdleWaits() < n) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 TEST_F(DeviceLinkWorkerTest, TasksQueuedFromTwoThreadsAllRunInTheirOrder) {
   ASSERT_TRUE(link.StartWorker());
@@ -115,6 +135,64 @@ TEST_F(DeviceLinkWorkerTest, IdleWorkerHandsOnNotificationsOfTheSimulatedMouse) 
   ASSERT_TRUE(runner.WaitForNotifications(2));
   EXPECT_EQ(runner.Notifications()[0], std::make_pair(2, kModel));
   EXPECT_EQ(runner.Notifications()[1], std::make_pair(3, kModel));
+}
+
+// On the test clock every timed read or pause of the device side moves the clock at once: an
+// idle worker that polled would move it and come round again and again.  The worker must sleep
+// with the clock standing still and wake only for the task or the report.
+TEST_F(DeviceLinkWorkerTest, IdleWorkerSleepsYetSendsAQueuedTaskAndHandlesANotification) {
+  plat::ManualClock clock;
+  plat::ScopedClock useClock(clock);
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid);
+  bus.Plug(mouse);
+  ASSERT_EQ(link.SetDeviceState(), 1);
+  ASSERT_TRUE(link.IsPresent());
+  ASSERT_TRUE(link.StartWorker());
+  // The first wait may return at once for the refresh before the start; the second is idle.
+  ASSERT_TRUE(WaitForIdleWaits(link, 2));
+  const auto idleClock = clock.Elapsed();
+  const std::uint64_t idleWaits = link.IdleWaits();
+  const std::uint64_t writes = mouse->WriteCount();
+
+  link.QueueDeviceTask(DeviceTask::WriteDpi);
+  ASSERT_TRUE(mouse->WaitForWriteCount(writes + 1, 20s));
+  ASSERT_TRUE(runner.WaitForCodes(1));
+  ASSERT_TRUE(WaitForIdleWaits(link, idleWaits + 1));
+
+  mouse->PressDpiButton();
+  ASSERT_TRUE(runner.WaitForNotifications(1));
+  EXPECT_EQ(runner.Notifications()[0], std::make_pair(2, kModel));
+  ASSERT_TRUE(WaitForIdleWaits(link, idleWaits + 2));
+
+  EXPECT_EQ(clock.Elapsed(), idleClock);
+  // One wait per wake-up (the command's reply may add one); a polling worker adds thousands.
+  EXPECT_LE(link.IdleWaits(), idleWaits + 4);
+  EXPECT_EQ(mouse->WriteCount(), writes + 1);
+}
+
+// A refresh on the UI thread while the worker sleeps with nothing open: the worker listens to
+// the devices the refresh opened.
+TEST_F(DeviceLinkWorkerTest, IdleWorkerListensToDevicesARefreshOnTheUiThreadOpened) {
+  plat::ManualClock clock;
+  plat::ScopedClock useClock(clock);
+  ASSERT_TRUE(link.StartWorker());
+  ASSERT_TRUE(WaitForIdleWaits(link, 1));
+
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid);
+  bus.Plug(mouse);
+  ASSERT_EQ(link.SetDeviceState(), 1);
+  mouse->SetBattery(30, 1);
+  ASSERT_TRUE(runner.WaitForNotifications(1));
+  EXPECT_EQ(runner.Notifications()[0], std::make_pair(3, kModel));
+
+  // Unplugged while it sleeps: the worker finds the device gone instead of spinning on it.
+  const std::uint64_t waits = link.IdleWaits();
+  bus.Unplug(mouse);
+  ASSERT_TRUE(WaitForIdleWaits(link, waits + 1));
+  link.QueueDeviceTask(DeviceTask::WriteDpi);
+  ASSERT_TRUE(runner.WaitForCodes(1));
+  ASSERT_TRUE(WaitForIdleWaits(link, waits + 2));
+  EXPECT_LE(link.IdleWaits(), waits + 5);
 }
 
 TEST_F(DeviceLinkWorkerTest, RefreshesOnTheUiThreadWhileTheWorkerPollsAndThePlugFlaps) {

@@ -65,6 +65,24 @@ TEST_F(PaintTest, InvalidationsMergeIntoOnePaintOfTheUnion) {
   EXPECT_EQ(Headless().Snapshot(w).PixelAt(15, 15), 0xFF00FF00u);
 }
 
+// The first frame comes with the window: showing it paints it at once, ahead of what waits in
+// the queue, and the loop does not paint it again.
+TEST_F(PaintTest, AWindowIsShownWithItsFirstFrame) {
+  HWND w = CreateWindowExW(0, L"Painter", L"p", WS_POPUP, 0, 0, 100, 60, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(g_painted.empty());  // hidden: nothing painted yet
+  PostMessageW(w, WM_USER, 0, 0);
+  ShowWindow(w, SW_SHOWNORMAL);
+  ASSERT_EQ(g_painted.size(), 1u);
+  EXPECT_EQ(g_painted[0].right, 100);
+  EXPECT_EQ(g_painted[0].bottom, 60);
+  EXPECT_EQ(Headless().Snapshot(w).PixelAt(50, 30), 0xFF00FF00u);
+  RECT update;
+  EXPECT_FALSE(GetUpdateRect(w, &update, 0));
+  Pump();
+  EXPECT_EQ(g_painted.size(), 1u);
+}
+
 TEST_F(PaintTest, PaintWaitsBehindPostedMessagesAndHiddenWindowsAreNotPainted) {
   HWND w = Painter();
   Pump();

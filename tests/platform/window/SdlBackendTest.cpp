@@ -60,9 +60,8 @@ TEST(SdlBackendTest, BorderlessWindowPaintsAndReceivesAClick) {
   SetTimer(w, 1, 3000, nullptr);  // the loop's safety net: real time on a real display
   MSG msg;
   bool clicked = false;
-  while (g_downs == 0 && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (msg.message == WM_TIMER) break;
-    DispatchMessageW(&msg);
+  // The window was painted as it was shown: the click may go in before the first message.
+  while (g_downs == 0) {
     if (!clicked && !GetUpdateRect(w, nullptr, 0)) {
       SDL_Event e{};
       e.type = SDL_MOUSEBUTTONDOWN;
@@ -75,6 +74,8 @@ TEST(SdlBackendTest, BorderlessWindowPaintsAndReceivesAClick) {
       ASSERT_EQ(SDL_PushEvent(&e), 1);
       clicked = true;
     }
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0 || msg.message == WM_TIMER) break;
+    DispatchMessageW(&msg);
   }
   EXPECT_EQ(g_downs, 1);
   EXPECT_EQ(g_downAt.x, 30);

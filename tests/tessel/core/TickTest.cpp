@@ -1,5 +1,6 @@
 // The multimedia tick of a window: it arrives on the timer thread and is carried to the
-// window's thread, where the registered controls tick; controls on hidden pages do not.
+// window's thread, where the registered controls tick; controls on hidden pages do not; the
+// timer behind the tick rests while nothing animates where it can be seen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -109,6 +110,56 @@ TEST_F(TickTest, RealMultimediaTimerTicksControlsOnTheWindowsThread) {
   const int after = probe->timers;
   Pump();  // a tick posted before the kill is dropped
   EXPECT_EQ(probe->timers, after);
+}
+
+TEST_F(TickTest, TimerRestsWhileNoVisibleControlAnimatesAndComesBackForOne) {
+  MPanel* page = nullptr;
+  ProbeControl* probe = nullptr;
+  auto dialog = MakeDialog(CRect(0, 0, 200, 200), [&](ProbeDialog& d, CRect) {
+    page = new MPanel(&d, 50, CRect(0, 0, 200, 200));
+    d.GetPaintManager().AddControl(page, 1);
+    probe = new ProbeControl(page, 8, CRect(0, 0, 50, 50));
+    page->AddChild(probe);
+    probe->AddMTimer();
+  });
+  PaintManager& pm = dialog->GetPaintManager();
+  const unsigned id = pm.SetMTimer(10000);  // the test ticks by hand
+  ASSERT_TRUE(pm.IsTickRunning());
+
+  // Nothing animates: the first tick stops the timer; the id stays the window's tick.
+  TickFromAnotherThread(pm, id);
+  Pump();
+  EXPECT_FALSE(pm.IsTickRunning());
+  EXPECT_EQ(pm.GetMTimerID(), id);
+
+  // An animation on a hidden page does not bring it back; showing the page (a paint) does.
+  page->SetVisible(0);
+  Pump();
+  probe->SetRunTimer(1);
+  Pump();
+  EXPECT_FALSE(pm.IsTickRunning());
+  page->SetVisible(1);
+  Pump();
+  EXPECT_TRUE(pm.IsTickRunning());
+  TickFromAnotherThread(pm, id);
+  Pump();
+  EXPECT_EQ(probe->timers, 1);
+  EXPECT_TRUE(pm.IsTickRunning());
+
+  // The animation ends: the next tick stops the timer; a new one (set from another thread, as
+  // the device worker updates controls) starts it again.
+  probe->SetRunTimer(0);
+  TickFromAnotherThread(pm, id);
+  Pump();
+  EXPECT_FALSE(pm.IsTickRunning());
+  std::thread worker([&] { probe->SetRunTimer(1); });
+  worker.join();
+  Pump();
+  EXPECT_TRUE(pm.IsTickRunning());
+
+  pm.KillMTimer(id);
+  EXPECT_FALSE(pm.IsTickRunning());
+  EXPECT_EQ(pm.GetMTimerID(), 0u);
 }
 
 TEST_F(TickTest, DestroyingTheWindowWhileTheTimerRunsIsSafe) {
