@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -252,6 +253,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   // Layout (DeviceMainDlgLayout.cpp).
   void BuildRows();
   void BuildTabs();
+  // A frame length at the frame's scale.
+  int FrameTerm(int value) const { return static_cast<int>(std::lround(static_cast<float>(value) * m_frame_scale)); }
   void ApplyRowAppearance(const LayoutRow& row, Tessel::MControl* control);
   void LayoutFrame(Tessel::CRect client);
   void LayoutPages(Tessel::CRect client);
@@ -300,6 +303,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   bool m_connected = false;
   int m_light_mode = 3;
   float m_scale = 1.0f;
+  float m_frame_scale = 1.0f;  // the desktop's scale the window was enlarged by (FrameScale)
   plat::COLORREF m_text_colour = 0xFFFFFFFFu;
   std::wstring m_font_name = L"Segoe UI";
   std::wstring m_font_name2 = L"Segoe UI";

@@ -7,6 +7,7 @@
 #include "app/pages/PerformancePageIds.h"
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
+#include "platform/window/DesktopScale.h"
 #include "store/ProfileNames.h"
 #include "store/SettingsStore.h"
 #include "tessel/core/MControlFont.h"
@@ -46,6 +47,10 @@ std::wstring RowTitle(const LayoutRow& row) {
 }  // namespace
 
 void DeviceMainDlg::InitUI(CRect client) {
+  // The scale the window was opened at holds for its life: its images are loaded at it, and
+  // text sizes below are given at 100 %.
+  m_frame_scale = FrameScale(plat::GetWindowScale(), client.bottom - client.top);
+  GetPaintManager().SetScale(m_frame_scale);
   BuildRows();
   BuildTabs();
   for (auto& [page, handler] : m_pages) handler->InitControls();
@@ -144,14 +149,17 @@ void DeviceMainDlg::LayoutFrame(CRect client) {
     if (row.id == kLogo) {
       const auto* logo = dynamic_cast<MControlFont*>(control);
       const Tessel::CSize size = logo != nullptr ? logo->GetImageSize() : Tessel::CSize();
-      control->SetRect(CRect(2, 2, 2 + size.cx, 2 + size.cy));
+      // The window's images are loaded at its scale already.
+      const int edge = FrameTerm(2);
+      control->SetRect(CRect(edge, edge, edge + size.cx, edge + size.cy));
     } else if (row.id == kMousePicture) {
       PlaceMousePicture(width);
     } else {
-      control->SetRect(LayoutRectOf(row, width, height, GetDeviceType(), m_key_row_top));
+      control->SetRect(LayoutRectOf(row, width, height, GetDeviceType(), m_key_row_top, m_frame_scale));
     }
   }
-  main_controls::FitTabStrip(Control(kTabs), height - kBottomStripHeight);
+  main_controls::SetUpTabs(Control(kTabs), m_frame_scale);
+  main_controls::FitTabStrip(Control(kTabs), height - FrameTerm(kBottomStripHeight), m_frame_scale);
 }
 
 void DeviceMainDlg::PlaceMousePicture(int width) {
@@ -159,7 +167,8 @@ void DeviceMainDlg::PlaceMousePicture(int width) {
   if (picture == nullptr) return;
   const Tessel::CSize size = picture->GetImageSize();
   if (size.cx > 1) {
-    picture->SetRect(CRect(width - size.cx - 150, 145, width - 150, 145 + size.cy));
+    const int right = width - FrameTerm(150), top = FrameTerm(145);
+    picture->SetRect(CRect(right - size.cx, top, right, top + size.cy));
   }
 }
 
@@ -170,9 +179,12 @@ void DeviceMainDlg::LayoutPages(CRect client) {
     if (row.page == 0) continue;
     MControl* control = ControlOfRow(&row);
     if (control == nullptr) continue;
-    control->SetRect(LayoutRectOf(row, width, height, GetDeviceType(), m_key_row_top));
+    control->SetRect(LayoutRectOf(row, width, height, GetDeviceType(), m_key_row_top, m_frame_scale));
     if (row.font > 0 && IsPageRule(row.rect.rule)) {
-      if (auto* font = dynamic_cast<MControlFont*>(control)) font->SetFontWidth(ScaleTerm(row.font, m_scale));
+      // Page text grows with the page beyond the frame's scale (a maximised window).
+      if (auto* font = dynamic_cast<MControlFont*>(control)) {
+        font->SetFontWidth(ScaleTerm(row.font, m_scale / m_frame_scale));
+      }
     }
   }
 }

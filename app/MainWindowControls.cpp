@@ -1,6 +1,7 @@
 #include "app/MainWindowControls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "tessel/controls/BatteryCtrl.h"
 #include "tessel/controls/CCheckButton.h"
@@ -31,14 +32,15 @@ void SetShowModeMID(MControl* picture, int left, int top, int right, int bottom)
   if (auto* p = As<Tessel::MPicture>(picture)) p->SetShowModeMID(left, top, right, bottom);
 }
 
-void SetUpTabs(MControl* tabs) {
+void SetUpTabs(MControl* tabs, float scale) {
   if (auto* t = As<Tessel::MTabCtrl>(tabs)) {
-    t->SetTabCtrlWidth(190);
-    t->SetTabCtrlHeight(60);
-    t->SetLeftRightPading(0, 190);
-    t->SetTopBottomPading(0, 360);
-    t->SetItemWidth(190, 190, 1);
-    t->SetItemHeight(60, 60, 1);
+    const int width = static_cast<int>(std::lround(190 * scale)), height = static_cast<int>(std::lround(60 * scale));
+    t->SetTabCtrlWidth(width);
+    t->SetTabCtrlHeight(height);
+    t->SetLeftRightPading(0, width);
+    t->SetTopBottomPading(0, static_cast<int>(std::lround(360 * scale)));
+    t->SetItemWidth(width, width, 1);
+    t->SetItemHeight(height, height, 1);
   }
 }
 
@@ -63,10 +65,11 @@ void SetTabText(MControl* tabs, int index, const std::wstring& text) {
   if (auto* t = As<Tessel::MTabCtrl>(tabs)) t->SetItemText(index, text.c_str());
 }
 
-void FitTabStrip(MControl* tabs, int maxBottom) {
+void FitTabStrip(MControl* tabs, int maxBottom, float scale) {
   auto* t = As<Tessel::MTabCtrl>(tabs);
   if (t == nullptr) return;
-  constexpr int kItemHeight = 60, kStripHeight = 360;
+  const int kItemHeight = static_cast<int>(std::lround(60 * scale));
+  const int kStripHeight = static_cast<int>(std::lround(360 * scale));
   int visible = 0;
   for (int i = 0; i < t->GetItemCount(); ++i) visible += t->IsItemVisible(i) ? 1 : 0;
   Tessel::CRect rect = t->GetRect();

@@ -21,16 +21,16 @@ using Tessel::MControl;
 void SetShowMode(MControl* picture, int mode, int value);
 void SetShowModeMID(MControl* picture, int left, int top, int right, int bottom);
 
-// The tab control.
-void SetUpTabs(MControl* tabs);
+// The tab control; scale: the frame's scale (FrameScale).
+void SetUpTabs(MControl* tabs, float scale = 1.0f);
 void InsertTab(MControl* tabs, unsigned item, const std::wstring& text, const wchar_t* icon, MControl* page);
 int TabItemId(MControl* tabs, int index, int fallback);
 bool SelectTab(MControl* tabs, int index);
 void SetTabText(MControl* tabs, int index, const std::wstring& text);
 void SetTabVisible(MControl* tabs, int index, bool visible);
-// The page tabs are 60 pixels each in a strip of 360: seven visible tabs do not fit, so the strip
-// grows downwards (never below maxBottom) until every visible tab can be reached.
-void FitTabStrip(MControl* tabs, int maxBottom);
+// The page tabs are 60 pixels each in a strip of 360 (times scale): seven visible tabs do not fit,
+// so the strip grows downwards (never below maxBottom) until every visible tab can be reached.
+void FitTabStrip(MControl* tabs, int maxBottom, float scale = 1.0f);
 
 // The device list.
 void ClearDeviceList(MControl* list);

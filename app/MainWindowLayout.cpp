@@ -1,6 +1,8 @@
 #include "app/MainWindowLayout.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -473,25 +475,38 @@ int KeyButtonRowTop(int functionType) {
 
 namespace {
 
-CRect ScaleAboutOrigin(const CRect& r, float s) {
-  const int left = kPageOriginX + ScaleTerm(r.left - kPageOriginX, s);
-  const int top = kPageOriginY + ScaleTerm(r.top - kPageOriginY, s);
+int Enlarged(int value, float f) { return static_cast<int>(std::lround(static_cast<float>(value) * f)); }
+
+// The page origin sits inside the frame, so it moves with the frame's scale f.
+CRect ScaleAboutOrigin(const CRect& r, float s, float f) {
+  const int left = Enlarged(kPageOriginX, f) + ScaleTerm(r.left - kPageOriginX, s);
+  const int top = Enlarged(kPageOriginY, f) + ScaleTerm(r.top - kPageOriginY, s);
   return CRect(left, top, left + ScaleTerm(r.right - r.left, s), top + ScaleTerm(r.bottom - r.top, s));
 }
 
 }  // namespace
 
-CRect LayoutRectOf(const LayoutRow& row, int width, int height, int devType, int keyRowTop) {
+float FrameScale(double windowScale, int height) {
+  if (windowScale <= 1.0 || height <= 0) return 1.0f;
+  const float fit = static_cast<float>(height) / static_cast<float>(kLayoutHeight);
+  return std::max(1.0f, std::min(static_cast<float>(windowScale), fit));
+}
+
+CRect LayoutRectOf(const LayoutRow& row, int width, int height, int devType, int keyRowTop, float f) {
   const float s = static_cast<float>(height) / static_cast<float>(kLayoutHeight);
   const LayoutRect& rect = row.rect;
   switch (rect.rule) {
     case RectRule::NotPlaced:
       return CRect();
-    case RectRule::Anchored:
-      return CRect(rect.l.Value(width, height), rect.t.Value(width, height), rect.r.Value(width, height),
-                   rect.b.Value(width, height));
+    case RectRule::Anchored: {
+      // Anchored to the edges of the unscaled client area, then enlarged with it.
+      const int w = Enlarged(width, 1.0f / f), h = Enlarged(height, 1.0f / f);
+      if (f == 1.0f) return CRect(rect.l.Value(w, h), rect.t.Value(w, h), rect.r.Value(w, h), rect.b.Value(w, h));
+      return CRect(Enlarged(rect.l.Value(w, h), f), Enlarged(rect.t.Value(w, h), f), Enlarged(rect.r.Value(w, h), f),
+                   Enlarged(rect.b.Value(w, h), f));
+    }
     case RectRule::Scaled:
-      return ScaleAboutOrigin(rect.page, s);
+      return ScaleAboutOrigin(rect.page, s, f);
     case RectRule::CentredScaled: {
       const int w = ScaleTerm(rect.page.right - rect.page.left, s);
       const int h = ScaleTerm(rect.page.bottom - rect.page.top, s);
@@ -502,13 +517,13 @@ CRect LayoutRectOf(const LayoutRow& row, int width, int height, int devType, int
     case RectRule::ByModel: {
       const CRect& chosen = HasFullPerformanceOptions(devType) ? rect.page : rect.other;
       if (chosen.IsRectEmpty()) return CRect();
-      return ScaleAboutOrigin(chosen, s);
+      return ScaleAboutOrigin(chosen, s, f);
     }
     case RectRule::KeyButtons: {
       CRect r = rect.page;
       r.top += keyRowTop;
       r.bottom += keyRowTop;
-      return ScaleAboutOrigin(r, s);
+      return ScaleAboutOrigin(r, s, f);
     }
   }
   return CRect();

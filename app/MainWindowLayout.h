@@ -151,5 +151,12 @@ constexpr int ScaleTerm(int value, float scale) {
 }
 
 // Where a row goes in a client area of width x height for the selected model, with the key
-// page's button row at keyRowTop (at s = 1).  An empty rectangle: not placed.
-Tessel::CRect LayoutRectOf(const LayoutRow& row, int width, int height, int devType, int keyRowTop = 210);
+// page's button row at keyRowTop (at s = 1).  An empty rectangle: not placed.  frameScale is the
+// desktop's scale the window was enlarged by (FrameScale): the frame is laid out for the
+// unscaled size and enlarged by it, and the pages grow from the enlarged page origin.
+Tessel::CRect LayoutRectOf(const LayoutRow& row, int width, int height, int devType, int keyRowTop = 210,
+                           float frameScale = 1.0f);
+// The frame's scale in a client area of that height for a window enlarged by windowScale: the
+// window's scale, or less when the window had to shrink to fit the screen; never more (a
+// maximised window keeps its frame and scales its pages only).
+float FrameScale(double windowScale, int height);

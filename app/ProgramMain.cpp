@@ -122,6 +122,8 @@ bool SavePicture(plat::HWND window, const std::string& stem) {
   plat::UpdateWindow(window);
   plat::HeadlessBackend* headless = plat::GetHeadlessBackend();
   if (headless != nullptr && headless->SavePng(window, path)) return true;
+  // On the desktop: the pixels the window shows.
+  if (headless == nullptr && plat::ComposeWindowImage(window).SavePng(path)) return true;
   std::fprintf(stderr, "orvek-driver: could not save %s.\n", path.c_str());
   return false;
 }
@@ -195,8 +197,9 @@ int RunDriver(const std::vector<std::string>& arguments) {
 
   if (options.verbose) plat::SetTraceEnabled(true);
 
-  // Pictures are taken from windows in memory.
-  if (!options.screenshotFolder.empty()) plat::SetProgramVariable("TESSEL_BACKEND", "headless", true);
+  // Pictures are taken from windows in memory, unless the SDL backend was asked for by name
+  // (a picture of the window as a desktop shows it).
+  if (!options.screenshotFolder.empty()) plat::SetProgramVariable("TESSEL_BACKEND", "headless", false);
 
   // Before any thread starts, so that every thread leaves the signals to the watcher.
   QuitOnSignal quitOnSignal(plat::GetCurrentThreadId());

@@ -51,7 +51,7 @@ std::string ProgramUsage() {
          "                       autostart entry)\n"
          "  --screenshot FOLDER  save home.png and pages.png of the main window into FOLDER and\n"
          "                       end (the windows are then kept in memory, as with\n"
-         "                       TESSEL_BACKEND=headless)\n"
+         "                       TESSEL_BACKEND=headless, unless TESSEL_BACKEND=sdl is set)\n"
          "  --help               show this text\n"
          "\n"
          "Environment:\n"

@@ -56,7 +56,9 @@ bool InitWindowBackend(BackendKind kind, std::string* error) {
   ShutdownWindowBackend();
   std::unique_ptr<WindowBackend> backend;
   if (kind == BackendKind::Headless) {
-    backend = std::make_unique<HeadlessBackend>();
+    auto headless = std::make_unique<HeadlessBackend>();
+    headless->SetScreenFromEnvironment();
+    backend = std::move(headless);
   } else {
     auto sdl = SdlBackend::Create(error);
     if (!sdl) return false;

@@ -1,5 +1,10 @@
 #include "platform/window/HeadlessBackend.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/window/DesktopScale.h"
 #include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
@@ -30,6 +35,23 @@ void HeadlessBackend::SetScreen(int width, int height, int dpi, RECT workArea) {
   m_screen.height = height;
   m_screen.dpiX = dpi;
   m_work = workArea;
+}
+
+void HeadlessBackend::SetScale(double scale) { m_screen.dpiX = static_cast<int>(std::lround(96.0 * scale)); }
+
+void HeadlessBackend::SetScreenFromEnvironment() {
+  if (const char* size = std::getenv("TESSEL_SCREEN")) {
+    int width = 0, height = 0;
+    if (std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+      m_screen.width = width;
+      m_screen.height = height;
+    }
+  }
+  if (const char* scale = std::getenv("TESSEL_SCALE")) {
+    DesktopScaleSources sources;
+    sources.gdkScale = scale;
+    SetScale(DesktopScaleFrom(sources));
+  }
 }
 
 void HeadlessBackend::MoveMouse(POINT screen) { RouteMouseMove(screen); }

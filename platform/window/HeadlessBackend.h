@@ -24,6 +24,11 @@ class HeadlessBackend : public WindowBackend {
 
   // The screen: 1920 x 1080 at 96 DPI unless set; an empty work area means the whole screen.
   void SetScreen(int width, int height, int dpi = 96, RECT workArea = RECT{});
+  // The desktop's scale (1.5 for 150 %): the monitor's effective DPI becomes 96 x scale.
+  void SetScale(double scale);
+  // TESSEL_SCREEN=<width>x<height> and TESSEL_SCALE=<scale>, for a whole program run without a
+  // display (screenshots at a desktop scale); either may be missing.
+  void SetScreenFromEnvironment();
 
   // Pointer.  Screen coordinates, or client coordinates of a window.
   void MoveMouse(POINT screen);

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/os/Clock.h"
 #include "platform/os/TextConvert.h"
+#include "platform/window/DesktopScale.h"
 #include "platform/window/Focus.h"
 #include "platform/window/Input.h"
 #include "platform/window/InputRouter.h"
@@ -169,13 +171,14 @@ void SdlBackend::RefreshScreen() {
       info.workWidth = usable.w;
       info.workHeight = usable.h;
     }
-    float hdpi = 0;
+    // The effective DPI is the desktop's scale, not the monitor's physical size (which is what
+    // SDL_GetDisplayDPI measures on X11).  A Wayland compositor enlarges the windows of a
+    // program that does not ask for high-DPI surfaces itself (ours do not), so there the
+    // windows stay at 96.
     info.dpiAvailable = true;
-    if (SDL_GetDisplayDPI(0, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) {
-      info.dpiX = static_cast<int>(hdpi + 0.5f);
-    } else {
-      info.dpiAvailable = false;
-    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+    info.dpiX = wayland ? 96 : static_cast<int>(std::lround(96.0 * DesktopScaleFrom(ReadDesktopScaleSources())));
   }
   std::lock_guard<std::mutex> guard(m_screenLock);
   m_screen = info;

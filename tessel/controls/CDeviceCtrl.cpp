@@ -95,7 +95,7 @@ void CDeviceCtrl::Render(gfx::Graphics& g, int state) {
   const gfx::Color fill = state == kHover || state == kPressed ? Lighter(m_backColor, 18) : m_backColor;
   const gfx::Color pen = state == kHover || state == kPressed ? Manager::GetSelectColor() : Lighter(m_backColor, 30);
   MRender::DrawRoundRectange(g, 1, 1, w - 2, h - 2, 6, fill, 1.0f, pen);
-  const int textHeight = m_showMode == 1 ? m_fontSize + 12 : 0;
+  const int textHeight = m_showMode == 1 ? ScaledTextSize(m_fontSize) + 12 : 0;
   if (m_image != nullptr && m_frameWidth > 0 && m_frameHeight > 0) {
     const int frame = std::min(state, m_frameCount - 1);
     const CRect box(8, 8, w - 8, h - 8 - textHeight);
@@ -130,7 +130,7 @@ void CDeviceCtrl::DrawControl(HDC& hdc, CRect) {
         }
         if (m_showMode == 1) {
           const gfx::Color color = state == kDisabled || m_status == 0 ? gfx::Color(0xFF808080u) : m_textColor;
-          DrawTitle(mem, CRect(state * w + 4, h - 8 - m_fontSize - 12, state * w + w - 4, h - 6), color);
+          DrawTitle(mem, CRect(state * w + 4, h - 8 - ScaledTextSize(m_fontSize) - 12, state * w + w - 4, h - 6), color);
         }
       }
     }

@@ -1,6 +1,7 @@
 #include "tessel/controls/CDeviceList.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gfx/ImageCache.h"
 #include "tessel/controls/BatteryGauge.h"
@@ -230,9 +231,12 @@ void CDeviceList::LayoutLocked() {
   int drawn = 0;
   for (const Device& d : m_devices) drawn += d.state != 0 ? 1 : 0;
   const bool large = drawn < 2;
-  const int w = large ? kLargeWidth : kSmallWidth;
-  const int h = large ? kLargeHeight : kSmallHeight;
-  int left = m_rect.left + (m_rect.Width() - drawn * w - 60) / 2;
+  // The cards are measured at 100 % and placed at the window's scale.
+  const float s = DrawScale();
+  auto scaled = [s](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * s)); };
+  const int w = scaled(large ? kLargeWidth : kSmallWidth);
+  const int h = scaled(large ? kLargeHeight : kSmallHeight);
+  int left = m_rect.left + (m_rect.Width() - drawn * w - scaled(60)) / 2;
   const int top = m_rect.top + (m_rect.Height() - h) / 2;
   for (Device& d : m_devices) {
     if (d.state == 0) {
@@ -240,7 +244,7 @@ void CDeviceList::LayoutLocked() {
       continue;
     }
     d.rect = CRect(left, top, left + w, top + h);
-    left += w + kCardGap;
+    left += w + scaled(kCardGap);
   }
 }
 
@@ -261,10 +265,14 @@ void CDeviceList::Render(HDC dc) {
     MRender::DrawImageFrame(g, m_image, m_rect, 0, 0, m_frameWidth, m_frameHeight, 12);
   }
   gfx::FontFamily* family = GetFontFamily(L"Arial");
-  const gfx::Font regular = family != nullptr ? gfx::Font(family, 16, gfx::FontStyleRegular, gfx::UnitPixel)
-                                              : gfx::Font(L"Arial", 16, gfx::FontStyleRegular, gfx::UnitPixel);
-  const gfx::Font bold = family != nullptr ? gfx::Font(family, 20, gfx::FontStyleBold, gfx::UnitPixel)
-                                           : gfx::Font(L"Arial", 20, gfx::FontStyleBold, gfx::UnitPixel);
+  // Each card is drawn at 100 % under the window's scale.
+  const float s = DrawScale();
+  const auto regularSize = static_cast<gfx::REAL>(16);
+  const auto boldSize = static_cast<gfx::REAL>(20);
+  const gfx::Font regular = family != nullptr ? gfx::Font(family, regularSize, gfx::FontStyleRegular, gfx::UnitPixel)
+                                              : gfx::Font(L"Arial", regularSize, gfx::FontStyleRegular, gfx::UnitPixel);
+  const gfx::Font bold = family != nullptr ? gfx::Font(family, boldSize, gfx::FontStyleBold, gfx::UnitPixel)
+                                           : gfx::Font(L"Arial", boldSize, gfx::FontStyleBold, gfx::UnitPixel);
   gfx::SolidBrush white{gfx::Color(0xFFFFFFFFu)};
   gfx::Pen whitePen(gfx::Color(0xFFFFFFFFu), 1.0f);
   const int bkgWidth = m_batteryBkg ? static_cast<int>(m_batteryBkg->GetWidth()) : 0;
@@ -273,7 +281,10 @@ void CDeviceList::Render(HDC dc) {
   for (std::size_t i = 0; i < m_devices.size(); ++i) {
     const Device& d = m_devices[i];
     if (d.state == 0) continue;
-    const CRect& r = d.rect;
+    g.ResetTransform();
+    g.TranslateTransform(static_cast<gfx::REAL>(d.rect.left - m_rect.left), static_cast<gfx::REAL>(d.rect.top - m_rect.top));
+    g.ScaleTransform(s, s);
+    const CRect r(0, 0, static_cast<int>(std::lround(d.rect.Width() / s)), static_cast<int>(std::lround(d.rect.Height() / s)));
     const gfx::Color fill = static_cast<int>(i) == m_select ? Manager::GetSelectColor() : gfx::Color(kCardColor);
     MRender::DrawRoundRectange(g, r.left, r.top, r.Width(), r.Height(), 6, fill, 2.0f, gfx::Color(kCardColor));
     // The picture, fitted into the card's inner box keeping its proportions.

@@ -1,5 +1,6 @@
 #include "tessel/controls/DPIControl.h"
 
+#include <cmath>
 #include <cwchar>
 #include <string>
 
@@ -143,7 +144,7 @@ void DPIControl::SetSelectItem(int index) {
 HFONT DPIControl::GetDefaultFont() {
   if (m_editFont == nullptr) {
     m_editFont =
-        gfx::CreateFontW(-m_fontSize, 0, 0, 0, (m_fontStyle & gfx::FontStyleBold) ? gfx::FW_BOLD : 400,
+        gfx::CreateFontW(-ScaledTextSize(m_fontSize), 0, 0, 0, (m_fontStyle & gfx::FontStyleBold) ? gfx::FW_BOLD : 400,
                          (m_fontStyle & gfx::FontStyleItalic) ? 1 : 0, (m_fontStyle & gfx::FontStyleUnderline) ? 1 : 0,
                          0, gfx::DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
   }
@@ -178,6 +179,10 @@ void DPIControl::ShowEdit() {
     }
     dpi = stage.dpi;
   }
+  // The editor is a window of its own, in the window's pixels.
+  const float s = DrawScale();
+  editor = CRect(static_cast<int>(std::lround(editor.left * s)), static_cast<int>(std::lround(editor.top * s)),
+                 static_cast<int>(std::lround(editor.right * s)), static_cast<int>(std::lround(editor.bottom * s)));
   editor.OffsetRect(m_rect.left, m_rect.top);
   if (m_edit == nullptr) {
     m_ownEdit = std::make_unique<ValueEditWnd2>(this);
@@ -235,13 +240,15 @@ int DPIControl::SetControlFocus(int focus) {
 }
 
 int DPIControl::HitTest(CPoint pt, int* zone) {
-  const CPoint local(pt.x - m_rect.left, pt.y - m_rect.top);
+  // The cards are measured at 100 %.
+  const float s = DrawScale();
+  const CPoint local(static_cast<int>((pt.x - m_rect.left) / s), static_cast<int>((pt.y - m_rect.top) / s));
   std::lock_guard<std::recursive_mutex> guard(m_stagesLock);
   for (std::size_t i = 0; i < m_stages.size(); ++i) {
     CRect card = m_stages[i].card;
     if (card.IsRectEmpty()) {
       const int x = kCardPitch * static_cast<int>(i);
-      card = CRect(x, 0, x + m_cardWidth, m_rect.Height());
+      card = CRect(x, 0, x + m_cardWidth, static_cast<int>(m_rect.Height() / s));
     }
     if (card.PtInRect(local)) {
       if (zone != nullptr) *zone = local.y - card.top < kBandHeight ? 0 : 1;
@@ -296,18 +303,21 @@ int DPIControl::OnControlLButtonUp(unsigned, CPoint pt) {
 }
 
 void DPIControl::DrawControl(HDC& hdc, CRect) {
-  const int width = m_rect.Width(), height = m_rect.Height();
+  // Drawn at 100 % under the window's scale.
+  const float s = DrawScale();
+  const int width = m_rect.Width(), height = static_cast<int>(std::lround(m_rect.Height() / s));
   if (width <= 0 || height <= 0) return;
   if (!GetUpdate()) {
     PrepareMemDC(hdc, 1);
     HDC mem = GetMemDC();
     if (mem == nullptr) return;
     gfx::Graphics g(mem);
+    g.ScaleTransform(s, s);
     g.SetSmoothingMode(gfx::SmoothingModeAntiAlias);
     g.SetTextRenderingHint(gfx::TextRenderingHintAntiAlias);
     const gfx::Font valueFont(m_fontName.c_str(), static_cast<gfx::REAL>(m_fontSize), m_fontStyle | gfx::FontStyleBold,
                               gfx::UnitPixel);
-    const gfx::Font labelFont = GetFont();
+    const gfx::Font labelFont(m_fontName.c_str(), static_cast<gfx::REAL>(m_fontSize), m_fontStyle, gfx::UnitPixel);
     const gfx::Color accent = gfx::Color::FromCOLORREF(m_accent);
     std::lock_guard<std::recursive_mutex> guard(m_stagesLock);
     for (std::size_t i = 0; i < m_stages.size(); ++i) {

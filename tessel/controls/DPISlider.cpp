@@ -1,6 +1,7 @@
 #include "tessel/controls/DPISlider.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/os/Clock.h"
 #include "platform/os/Format.h"
@@ -45,7 +46,7 @@ void DPISlider::Redraw() {
 
 int DPISlider::SetBkgImage(const wchar_t* file) {
   if (file == nullptr || *file == 0) return 0;
-  gfx::Image* image = MRender::LoadImageFromFile(SkinFile(file));
+  gfx::Image* image = LoadScaledImage(SkinFile(file));
   if (image == nullptr) return 0;
   m_bkgImage.reset(image);
   m_bkgWidth = static_cast<int>(image->GetWidth());
@@ -77,13 +78,20 @@ void DPISlider::SetControlRect(CRect rect) {
   RecomputeThumb();
 }
 
+CRect DPISlider::Track() const {
+  const float s = DrawScale();
+  auto scaled = [s](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * s)); };
+  return CRect(scaled(m_track.left), scaled(m_track.top), scaled(m_track.right), scaled(m_track.bottom));
+}
+
 void DPISlider::RecomputeThumb() {
-  const int trackWidth = m_track.Width();
+  const CRect track = Track();
+  const int trackWidth = track.Width();
   const int range = m_max - m_min;
-  int centre = m_track.left;
-  if (range > 0) centre = m_track.left + static_cast<int>(static_cast<long long>(trackWidth) * m_position / range);
-  centre = std::clamp(centre, m_track.left, m_track.right);
-  const int top = static_cast<int>(50 * m_scaleValue);
+  int centre = track.left;
+  if (range > 0) centre = track.left + static_cast<int>(static_cast<long long>(trackWidth) * m_position / range);
+  centre = std::clamp(centre, track.left, track.right);
+  const int top = static_cast<int>(50 * m_scaleValue * DrawScale());
   m_thumbRect = CRect(centre - m_thumbWidth / 2, top, centre + m_thumbWidth / 2, m_thumbHeight + top);
   m_thumbRect.OffsetRect(m_rect.left, m_rect.top);
 }
@@ -114,9 +122,10 @@ void DPISlider::SetMaxProgress(int maximum) {
 
 int DPISlider::MoveThumbPos(CPoint pt) {
   const int range = m_max - m_min;
-  const int trackWidth = m_track.Width();
+  const CRect track = Track();
+  const int trackWidth = track.Width();
   if (range <= 0 || trackWidth <= 0) return m_position;
-  const long long offset = pt.x - (m_rect.left + m_track.left);
+  const long long offset = pt.x - (m_rect.left + track.left);
   const int position = static_cast<int>(std::clamp<long long>(range * offset / trackWidth, 0, range));
   if (position != m_position) {
     m_position = position;
@@ -199,6 +208,8 @@ void DPISlider::DrawControl(HDC& hdc, CRect) {
       gfx::Graphics g(mem);
       if (m_bkgImage)
         MRender::DrawImageFrame(g, m_bkgImage.get(), CRect(0, 0, width, height), 0, 0, m_bkgWidth, m_bkgHeight, 10);
+      // The scale and its labels are measured at 100 %, drawn at the window's scale.
+      g.ScaleTransform(DrawScale(), DrawScale());
       gfx::Pen pen(gfx::Color(0xFFFFFFFFu), 1.0f);
       const int ticks = static_cast<int>(43 * s);
       const auto x0 = static_cast<gfx::REAL>(80 * s), y0 = static_cast<gfx::REAL>(30 * s),
@@ -208,19 +219,22 @@ void DPISlider::DrawControl(HDC& hdc, CRect) {
     const CString low = L"50";
     const CString high = plat::FormatW(L"%d", m_max * 50);
     if (m_gdiText) {
-      CRect lowRect(10, static_cast<int>(13 * s), 10 + static_cast<int>(30 * s), static_cast<int>(33 * s));
-      CRect highRect(static_cast<int>(950 * s), static_cast<int>(13 * s), static_cast<int>(950 * s + 55 * s),
-                     static_cast<int>(33 * s));
+      const float d = DrawScale();
+      auto at = [d](float v) { return static_cast<int>(std::lround(v * d)); };
+      CRect lowRect(at(10), at(static_cast<int>(13 * s)), at(10 + static_cast<int>(30 * s)), at(static_cast<int>(33 * s)));
+      CRect highRect(at(static_cast<int>(950 * s)), at(static_cast<int>(13 * s)),
+                     at(static_cast<int>(950 * s + 55 * s)), at(static_cast<int>(33 * s)));
       const unsigned format = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_CENTER | gfx::DT_NOPREFIX;
       MRender::DrawTextW(mem, lowRect, low.c_str(), 0xFFFFFF, GetGDIFont(), format);
       MRender::DrawTextW(mem, highRect, high.c_str(), 0xFFFFFF, GetGDIFont(), format);
     } else {
       gfx::Graphics g(mem);
+      g.ScaleTransform(DrawScale(), DrawScale());
       g.SetTextRenderingHint(m_textHint);
       gfx::StringFormat format(gfx::StringFormatFlagsNoWrap);
       format.SetAlignment(gfx::StringAlignmentCenter);
       format.SetLineAlignment(gfx::StringAlignmentCenter);
-      const gfx::Font font = GetFont();
+      const gfx::Font font(m_fontName.c_str(), static_cast<gfx::REAL>(m_fontSize), m_fontStyle, gfx::UnitPixel);
       gfx::SolidBrush brush(m_textColor);
       g.DrawString(low.c_str(), -1, &font, gfx::RectF(10, 30, 50, 20), &format, &brush);
       g.DrawString(high.c_str(), -1, &font, gfx::RectF(850 * s, 30, 55, 20), &format, &brush);

@@ -57,8 +57,10 @@ class DPISlider : public MControlFont {
   void RecomputeThumb();
   void Redraw();
   void StartDrag();
+  // The track at the window's scale.
+  CRect Track() const;
 
-  CRect m_track{80, 30, 836, 60};
+  CRect m_track{80, 30, 836, 60};  // at 100 %
   gfx::Image* m_thumbImage = nullptr;  // from the window's cache
   int m_thumbWidth = 16;
   int m_thumbHeight = 13;

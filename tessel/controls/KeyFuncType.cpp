@@ -42,7 +42,7 @@ int KeyFuncType::AddItem(CString text, int data, CString iconFile) {
   item.data = data;
   item.iconFile = std::move(iconFile);
   if (m_loadIcons && !item.iconFile.empty()) {
-    item.icon.reset(MRender::LoadImageFromFile(SkinFile(item.iconFile)));
+    item.icon.reset(LoadScaledImage(SkinFile(item.iconFile), 2));
     if (item.icon) {
       item.iconWidth = static_cast<int>(item.icon->GetWidth()) / 2;
       item.iconHeight = static_cast<int>(item.icon->GetHeight());

@@ -75,7 +75,7 @@ int MButton::OnControlLButtonUp(unsigned, CPoint pt) {
 
 int MButton::SetIconImage(const wchar_t* file, int frameCount) {
   if (file == nullptr || *file == 0) return 0;
-  std::unique_ptr<gfx::Image> image(MRender::LoadImageFromFile(SkinFile(file)));
+  std::unique_ptr<gfx::Image> image(LoadScaledImage(SkinFile(file), frameCount > 0 ? frameCount : 1));
   if (image == nullptr || image->GetWidth() == 0) return 0;
   m_iconFrames = frameCount > 0 ? frameCount : 1;
   m_iconWidth = static_cast<int>(image->GetWidth()) / m_iconFrames;

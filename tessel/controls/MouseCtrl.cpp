@@ -179,8 +179,9 @@ void MouseCtrl::DrawControl(HDC& hdc, CRect) {
     format.SetAlignment(gfx::StringAlignmentCenter);
     format.SetLineAlignment(gfx::StringAlignmentCenter);
     gfx::FontFamily* family = GetFontFamily(m_fontName.c_str());
-    const gfx::Font font = family != nullptr ? gfx::Font(family, kTextSize, m_fontStyle, gfx::UnitPixel)
-                                             : gfx::Font(m_fontName.c_str(), kTextSize, m_fontStyle, gfx::UnitPixel);
+    const auto size = static_cast<gfx::REAL>(ScaledTextSize(kTextSize));
+    const gfx::Font font = family != nullptr ? gfx::Font(family, size, m_fontStyle, gfx::UnitPixel)
+                                             : gfx::Font(m_fontName.c_str(), size, m_fontStyle, gfx::UnitPixel);
     const gfx::Color accent = Manager::GetSelectColor();
     std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
     for (std::size_t i = 0; i < m_items.size(); ++i) {

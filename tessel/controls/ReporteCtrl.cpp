@@ -1,5 +1,7 @@
 #include "tessel/controls/ReporteCtrl.h"
 
+#include <cmath>
+
 #include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
@@ -116,13 +118,15 @@ void ReporteCtrl::SetScaleValue(float scale) {
 
 int ReporteCtrl::HitTest(CPoint pt) {
   if (!m_rect.PtInRect(pt)) return -1;
-  const CPoint local(pt.x - m_rect.left, pt.y - m_rect.top);
+  // The cards are measured at 100 %.
+  const float s = DrawScale();
+  const CPoint local(static_cast<int>((pt.x - m_rect.left) / s), static_cast<int>((pt.y - m_rect.top) / s));
   std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
   for (std::size_t i = 0; i < m_items.size(); ++i) {
     CRect card = m_items[i].card;
     if (card.IsRectEmpty()) {
       const int x = kFirstX + kPitch * static_cast<int>(i);
-      card = CRect(x - 1, 0, x + 109, m_rect.Height());
+      card = CRect(x - 1, 0, x + 109, static_cast<int>(m_rect.Height() / s));
     }
     if (card.PtInRect(local)) return static_cast<int>(i);
   }
@@ -155,19 +159,22 @@ int ReporteCtrl::OnControlLButtonUp(unsigned, CPoint pt) {
 }
 
 void ReporteCtrl::DrawControl(HDC& hdc, CRect) {
-  const int height = m_rect.Height();
+  // Drawn at 100 % under the window's scale.
+  const float s = DrawScale();
+  const int height = static_cast<int>(std::lround(m_rect.Height() / s));
   if (m_rect.Width() <= 0 || height <= 0) return;
   if (!GetUpdate()) {
     PrepareMemDC(hdc, 1);
     HDC mem = GetMemDC();
     if (mem == nullptr) return;
     gfx::Graphics g(mem);
+    g.ScaleTransform(s, s);
     g.SetSmoothingMode(gfx::SmoothingModeAntiAlias);
     g.SetTextRenderingHint(m_textHint);
     gfx::StringFormat format(gfx::StringFormatFlagsNoWrap | gfx::StringFormatFlagsMeasureTrailingSpaces);
     format.SetAlignment(gfx::StringAlignmentNear);
     format.SetLineAlignment(gfx::StringAlignmentCenter);
-    const gfx::Font font = GetFont();
+    const gfx::Font font(m_fontName.c_str(), static_cast<gfx::REAL>(m_fontSize), m_fontStyle, gfx::UnitPixel);
     gfx::SolidBrush textBrush(m_textColor);
     std::lock_guard<std::recursive_mutex> guard(m_itemsLock);
     for (std::size_t i = 0; i < m_items.size(); ++i) {

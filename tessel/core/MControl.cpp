@@ -1,8 +1,10 @@
 #include "tessel/core/MControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 
+#include "tessel/core/MRender.h"
 #include "tessel/core/Notifications.h"
 #include "tessel/core/PaintManager.h"
 
@@ -164,6 +166,20 @@ MControl* MControl::AreaAt(std::size_t index) {
 void MControl::SetManager(PaintManager* manager) {
   m_manager = manager;
   InitControl(manager);
+}
+
+float MControl::DrawScale() const {
+  return m_manager != nullptr ? m_manager->GetScale() : 1.0f;
+}
+
+int MControl::ScaledTextSize(int pixels) const {
+  const float scale = DrawScale();
+  return scale == 1.0f ? pixels : static_cast<int>(std::lround(static_cast<float>(pixels) * scale));
+}
+
+gfx::Image* MControl::LoadScaledImage(const CString& path, int frameCount) const {
+  if (m_manager == nullptr) return MRender::LoadImageFromFile(path);
+  return m_manager->OpenScaledImage(path, frameCount).release();
 }
 
 void MControl::SetRect(CRect rect) {

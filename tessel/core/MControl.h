@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/Image.h"
 #include "platform/window/Cursor.h"
 #include "tessel/core/CPoint.h"
 #include "tessel/core/CRect.h"
@@ -111,6 +112,14 @@ class MControl : public MObject {
   CRect GetRect() const { return m_rect; }
   MObject* GetParantObject() const { return m_parent; }
   PaintManager* GetManager() const { return m_manager; }
+  // The window's scale (PaintManager::GetScale), 1 before the control has a window.  Controls
+  // that draw themselves from fixed measures draw at 100 % under this scale.
+  float DrawScale() const;
+  // A text size in pixels given at 100 %, at the window's scale.
+  int ScaledTextSize(int pixels) const;
+  // A skin image file (a full path) at the window's scale (PaintManager::OpenScaledImage), or as
+  // it is before the control has a window; null when it cannot be read.
+  gfx::Image* LoadScaledImage(const CString& path, int frameCount = 1) const;
   // A copy of the foreground children (list order).
   std::vector<MControl*> GetControls();
   std::vector<MControl*> GetAreas();

@@ -123,12 +123,15 @@ gfx::FontFamily* MControlFont::GetFontFamily(const wchar_t* name) {
 }
 
 HFONT MControlFont::GetGDIFont() {
-  if (m_gdiFont != nullptr) return m_gdiFont;
+  const int height = ScaledTextSize(m_fontSize);
+  if (m_gdiFont != nullptr && height == m_gdiFontHeight) return m_gdiFont;
+  ClearGDIFont();
+  m_gdiFontHeight = height;
   gfx::LOGFONTW lf;
   gfx::GetObjectW(gfx::GetStockFont(gfx::DEFAULT_GUI_FONT), sizeof lf, &lf);
   std::wcsncpy(lf.lfFaceName, m_fontName.c_str(), gfx::LF_FACESIZE - 1);
   lf.lfFaceName[gfx::LF_FACESIZE - 1] = 0;
-  lf.lfHeight = -m_fontSize;
+  lf.lfHeight = -height;
   if (m_fontStyle & gfx::FontStyleBold) lf.lfWeight = std::min<gfx::LONG>(lf.lfWeight + gfx::FW_BOLD, 1000);
   lf.lfItalic = (m_fontStyle & gfx::FontStyleItalic) ? 1 : 0;
   lf.lfUnderline = (m_fontStyle & gfx::FontStyleUnderline) ? 1 : 0;
@@ -143,7 +146,7 @@ void MControlFont::ClearGDIFont() {
 }
 
 gfx::Font MControlFont::GetFont() const {
-  return gfx::Font(m_fontName.c_str(), static_cast<gfx::REAL>(m_fontSize), m_fontStyle, gfx::UnitPixel);
+  return gfx::Font(m_fontName.c_str(), static_cast<gfx::REAL>(ScaledTextSize(m_fontSize)), m_fontStyle, gfx::UnitPixel);
 }
 
 void MControlFont::SetImageCount(int count) {

@@ -82,6 +82,7 @@ class MControlFont : public MControl {
   unsigned m_vAlign = 4;
   gfx::TextRenderingHint m_textHint = gfx::TextRenderingHintClearTypeGridFit;
   HFONT m_gdiFont = nullptr;
+  int m_gdiFontHeight = 0;  // the pixel height m_gdiFont was made with
   int m_gdiText = 0;
   gfx::Image* m_image = nullptr;
   int m_frameWidth = 0;

@@ -1,6 +1,7 @@
 #include "tessel/core/PaintManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwctype>
 
@@ -41,6 +42,39 @@ bool IsAbsolute(const wchar_t* path) {
 
 CString SkinPath(const wchar_t* file) {
   return IsAbsolute(file) ? CString(file) : GetSkinFolder() + file;
+}
+
+// The file of the 2x set beside a skin file: "name@2x.png" for "name.png".
+CString DoubleSizePath(const CString& path) {
+  const auto dot = path.rfind(L'.');
+  const auto slash = path.rfind(L'/');
+  if (dot == CString::npos || (slash != CString::npos && dot < slash)) return path + L"@2x";
+  return path.substr(0, dot) + L"@2x" + path.substr(dot);
+}
+
+// GIF files hold animations.
+bool IsAnimationFile(const CString& path) {
+  const CString extension = L"gif";
+  const auto dot = path.rfind(L'.');
+  if (dot == CString::npos || path.size() - dot - 1 != extension.size()) return false;
+  return std::equal(extension.begin(), extension.end(), path.begin() + static_cast<std::ptrdiff_t>(dot) + 1,
+                    [](wchar_t a, wchar_t b) { return a == static_cast<wchar_t>(std::towlower(b)); });
+}
+
+// A skin file at a window's scale: the picture at 100 % times the scale, frame by frame (so a
+// strip still cuts into whole frames), drawn from the set nearest to the scale (the 2x set from
+// 1.5 on, when the skin has it).  Animations keep their size: scaled images hold one frame.
+std::unique_ptr<gfx::Image> OpenSkinImage(const CString& path, float scale, int frameCount) {
+  std::unique_ptr<gfx::Image> image = gfx::ImageCache::Shared().Open(path);
+  if (!image || scale == 1.0f || IsAnimationFile(path)) return image;
+  const int frames = std::max(frameCount, 1);
+  const int frameWidth = static_cast<int>(std::lround(static_cast<float>(image->GetWidth()) / frames * scale));
+  const int height = static_cast<int>(std::lround(static_cast<float>(image->GetHeight()) * scale));
+  if (frameWidth <= 0 || height <= 0) return image;
+  std::unique_ptr<gfx::Image> scaled;
+  if (scale >= 1.5f) scaled = gfx::ImageCache::Shared().Open(DoubleSizePath(path), frameWidth * frames, height);
+  if (!scaled) scaled = gfx::ImageCache::Shared().Open(path, frameWidth * frames, height);
+  return scaled ? std::move(scaled) : std::move(image);
 }
 
 bool IsOwnTimer(unsigned id) {
@@ -187,7 +221,7 @@ void PaintManager::SetBackColor(COLORREF fill, COLORREF border) {
 
 int PaintManager::LoadBKImage(const CString& file) {
   if (file.empty()) return 0;
-  std::unique_ptr<gfx::Image> image = gfx::ImageCache::Shared().Open(SkinPath(file.c_str()));
+  std::unique_ptr<gfx::Image> image = OpenSkinImage(SkinPath(file.c_str()), m_scale, 1);
   if (!image) return 0;
   m_bkWidth = static_cast<int>(image->GetWidth());
   m_bkHeight = static_cast<int>(image->GetHeight());
@@ -573,12 +607,16 @@ void PaintManager::OnControlDeleted(MControl* control) {
 
 // ---------------------------------------------------------------------------- images and fonts
 
+std::unique_ptr<gfx::Image> PaintManager::OpenScaledImage(const CString& path, int frameCount) const {
+  return OpenSkinImage(path, m_scale, frameCount);
+}
+
 ImgResInfo* PaintManager::AddImgResInfo(const wchar_t* file, int frameCount) {
   if (file == nullptr || *file == 0) return nullptr;
   std::lock_guard<std::mutex> guard(m_cacheLock);
   auto it = m_fileImages.find(file);
   if (it != m_fileImages.end()) return it->second.get();
-  std::unique_ptr<gfx::Image> image = gfx::ImageCache::Shared().Open(SkinPath(file));
+  std::unique_ptr<gfx::Image> image = OpenSkinImage(SkinPath(file), m_scale, frameCount);
   if (!image) return nullptr;
   auto info = std::make_unique<ImgResInfo>();
   info->frameCount = std::max(frameCount, 1);

@@ -116,6 +116,15 @@ class PaintManager : public CMTimer, public CIDropTarget {
   void SetBackMode(enumBackMode mode, int corner);
   void SetLayeredWindow(int layered);
   int IsLayered() const { return m_layered; }
+  // The scale of the window's text and skin images: a window enlarged by the desktop's scale
+  // letters its controls that much larger (font sizes stay given at 100 %) and loads its skin
+  // images at that size, from the 2x set when it is nearer.  Set it before the controls load
+  // their images.  1 by default.
+  void SetScale(float scale) { m_scale = scale > 0 ? scale : 1.0f; }
+  float GetScale() const { return m_scale; }
+  // A skin image file (a full path) at the window's scale, its strip cut into frameCount frames;
+  // null when it cannot be read.
+  std::unique_ptr<gfx::Image> OpenScaledImage(const CString& path, int frameCount = 1) const;
   void EnableWndDrag(int enable) { m_wndDrag = enable; }
   int IsWndDragEnabled() const { return m_wndDrag; }
   void SetScrollResID(unsigned vertical, unsigned horizontal);
@@ -309,6 +318,7 @@ class PaintManager : public CMTimer, public CIDropTarget {
   CRect m_clientRect;
   int m_maxWidth = 0, m_maxHeight = 0, m_minWidth = 0, m_minHeight = 0;
   int m_layered = 0;
+  float m_scale = 1.0f;
   std::unique_ptr<gfx::Image> m_bkImage;
   int m_bkWidth = 0, m_bkHeight = 0;
   enumBackMode m_backMode = BACK_MODE_NORMAL;

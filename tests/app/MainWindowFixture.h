@@ -53,7 +53,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // The window, created and initialised (catalog, start-up refresh, task 1 queued).
-  DeviceMainDlg& Open() {
+  DeviceMainDlg& Open(Tessel::CRect rect = Tessel::CRect(0, 0, 1280, 780)) {
     DeviceMainDlg::Parts parts;
     parts.manager = &manager;
     parts.store = &store;
@@ -63,7 +63,7 @@ class MainWindowTest : public ::testing::Test {
     parts.useTrayIcon = false;
     hooks.endProcess = [this](int code) { exitCodes.push_back(code); };
     dialog = std::make_unique<DeviceMainDlg>(parts, hooks);
-    dialog->Create(nullptr, L"ORVEK Driver", DeviceMainDlg::kWindowStyle, 0, Tessel::CRect(0, 0, 1280, 780));
+    dialog->Create(nullptr, L"ORVEK Driver", DeviceMainDlg::kWindowStyle, 0, rect);
     Pump();
     return *dialog;
   }

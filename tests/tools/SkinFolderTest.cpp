@@ -15,6 +15,7 @@
 #include "platform/gfx/Gdiplus.h"
 #include "platform/os/TextConvert.h"
 #include "tools/skingen/SkinManifest.h"
+#include "tools/skingen/SkinRenderer.h"
 
 namespace {
 
@@ -184,6 +185,12 @@ TEST(SkinFolder, HoldsEveryManifestImageAtItsSize) {
     ASSERT_NE(loaded, nullptr) << "missing or not decodable";
     EXPECT_EQ(loaded->GetWidth(), static_cast<gfx::UINT>(image.width));
     EXPECT_EQ(loaded->GetHeight(), static_cast<gfx::UINT>(image.height));
+    // The PNG pictures again at twice the size, for scaled screens.
+    if (image.format != skin::SkinFormat::Png) continue;
+    std::unique_ptr<gfx::Image> doubled = Load(kSkinFolder / skin::DoubleSizeName(image.name));
+    ASSERT_NE(doubled, nullptr) << "2x picture missing or not decodable";
+    EXPECT_EQ(doubled->GetWidth(), static_cast<gfx::UINT>(2 * image.width));
+    EXPECT_EQ(doubled->GetHeight(), static_cast<gfx::UINT>(2 * image.height));
   }
 }
 

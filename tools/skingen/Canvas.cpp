@@ -88,6 +88,10 @@ void Canvas::Text(const std::wstring& text, double x, double y, double w, double
 
 void Canvas::Blur(int radius) {
   if (radius <= 0) return;
+  // The radius is in the painter's units: on a picture drawn at a larger scale it spans more pixels.
+  double dx = radius, dy = 0;
+  cairo_user_to_device_distance(m_cr, &dx, &dy);
+  radius = std::max(1, static_cast<int>(std::lround(std::hypot(dx, dy))));
   cairo_surface_flush(m_cairo);
   const int width = Width(), height = Height();
   std::vector<int> scratch;

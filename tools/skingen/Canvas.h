@@ -41,9 +41,9 @@ class Canvas {
   // the box must not be rotated).  One line, no wrapping.
   void Text(const std::wstring& text, double x, double y, double w, double h, const TextStyle& style);
 
-  // Blurs the whole picture (every channel, premultiplied) with three box passes of the radius,
-  // close to a Gaussian of that radius.  Being about the whole picture, it serves painters of
-  // single pictures only (not of strips).
+  // Blurs the whole picture (every channel, premultiplied) with three box passes of the radius
+  // (in user space units), close to a Gaussian of that radius.  Being about the whole picture,
+  // it serves painters of single pictures only (not of strips).
   void Blur(int radius);
 
   bool SavePng(const std::string& path);

@@ -40,19 +40,30 @@ struct SheetCell {
 
 }  // namespace
 
-std::unique_ptr<Canvas> RenderPicture(const SkinImage& image, int index, int size) {
+std::string DoubleSizeName(std::string_view name) {
+  const auto dot = name.rfind('.');
+  const auto slash = name.rfind('/');
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return std::string(name) + "@2x";
+  return std::string(name.substr(0, dot)) + "@2x" + std::string(name.substr(dot));
+}
+
+std::unique_ptr<Canvas> RenderPicture(const SkinImage& image, int index, int size, int scale) {
   if (image.format == SkinFormat::Ico) {
     const int side = size > 0 ? size : image.width;
     auto canvas = std::make_unique<Canvas>(side, side);
     image.paint(*canvas, Frame{0, 1, static_cast<double>(side), static_cast<double>(side)});
     return canvas;
   }
-  auto canvas = std::make_unique<Canvas>(image.width, image.height);
   if (image.format == SkinFormat::Gif) {
+    auto canvas = std::make_unique<Canvas>(image.width, image.height);
     image.paint(*canvas,
                 Frame{index, image.pictures, static_cast<double>(image.width), static_cast<double>(image.height)});
     return canvas;
   }
+  // The painters draw in the entry's own units; a larger scale only adds pixels.
+  const int s = std::max(scale, 1);
+  auto canvas = std::make_unique<Canvas>(image.width * s, image.height * s);
+  cairo_scale(canvas->Cr(), s, s);
   const double frameWidth = static_cast<double>(image.width) / image.frames;
   for (int i = 0; i < image.frames; ++i) {
     cairo_t* cr = canvas->Cr();
@@ -93,9 +104,16 @@ bool WriteSkinImage(const SkinImage& image, const std::filesystem::path& folder,
     return false;
   }
   if (image.format == SkinFormat::Png) {
-    if (RenderPicture(image, 0)->SavePng(file.string())) return true;
-    if (error) *error = "cannot write " + file.string();
-    return false;
+    const std::filesystem::path doubleFile = folder / std::filesystem::path(DoubleSizeName(image.name));
+    if (!RenderPicture(image, 0)->SavePng(file.string())) {
+      if (error) *error = "cannot write " + file.string();
+      return false;
+    }
+    if (!RenderPicture(image, 0, 0, kDoubleSizeScale)->SavePng(doubleFile.string())) {
+      if (error) *error = "cannot write " + doubleFile.string();
+      return false;
+    }
+    return true;
   }
   return WriteBytes(file, EncodeSkinImage(image), error);
 }

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/window/Clipboard.h"
+#include "platform/window/DesktopScale.h"
 #include "platform/window/Ime.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowTimer.h"
+#include "tests/platform/window/RootResources.h"
 
 namespace {
 
@@ -34,6 +37,28 @@ LRESULT SmokeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     g_downAt = MakePoint(lParam);
   }
   return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// The desktop's scale comes from the X display's resources (Xft.dpi), as desktops set it; a
+// process that is not DPI aware then opens its first window that much larger, within the screen.
+TEST(SdlBackendTest, XftDpiOfTheDisplayIsTheMonitorsDpi) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no X display";
+  const plat_test::RootResources resources("Xcursor.size:\t24\nXft.dpi:\t192\n");
+  ASSERT_TRUE(resources.Set());
+
+  std::string error;
+  ASSERT_TRUE(InitWindowBackend(BackendKind::Sdl, &error)) << error;
+  EXPECT_EQ(GetMonitorDpi(), 192);
+  ASSERT_FALSE(IsProcessDPIAware());
+  EXPECT_DOUBLE_EQ(GetWindowScale(), 2.0);
+  // 2560 x 1560 does not fit this screen: shrunk evenly into its work area.
+  RECT work;
+  GetWorkArea(&work.left, &work.top, &work.right, &work.bottom);
+  const RECT first = ScaledFirstWindowRect(RECT{0, 0, 1280, 780});
+  EXPECT_LE(RectWidth(first), RectWidth(work));
+  EXPECT_LE(RectHeight(first), RectHeight(work));
+  EXPECT_NEAR(static_cast<double>(RectWidth(first)) / RectHeight(first), 1280.0 / 780.0, 0.01);
+  ShutdownWindowBackend();
 }
 
 TEST(SdlBackendTest, BorderlessWindowPaintsAndReceivesAClick) {

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/gfx/Graphics.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/VirtualKeys.h"
@@ -126,6 +127,41 @@ TEST_F(PaintManagerTest, ControlsNamingTheSameSkinShareOneImageWithTheirOwnFrame
   EXPECT_EQ(four->SetImage(L"missing.png", 4), 0);
   EXPECT_EQ(four->GetImagePath(), L"strip.png");
   EXPECT_EQ(dialog->GetPaintManager().AddImgResInfo(L"missing.png", 1), nullptr);
+}
+
+// A window at a desktop scale loads its skin images at 100 % times the scale, frame by frame,
+// from the 2x set from 1.5 on and from the 100 % set below.
+TEST_F(PaintManagerTest, SkinImagesComeAtTheWindowsScaleFromTheNearerSet) {
+  constexpr std::uint32_t kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u;
+  WriteSkin("pair.png", 10, 4, [=](int, int) { return kRed; });
+  WriteSkin("pair@2x.png", 20, 8, [=](int, int) { return kGreen; });
+  WriteSkin("single.png", 10, 4, [=](int, int) { return kRed; });
+  struct Case {
+    float scale;
+    const wchar_t* file;
+    int frames;
+    gfx::Size size;
+    std::uint32_t colour;
+  } cases[] = {
+      {1.0f, L"pair.png", 1, {10, 4}, kRed},   {1.25f, L"pair.png", 1, {13, 5}, kRed},
+      {1.5f, L"pair.png", 1, {15, 6}, kGreen}, {2.0f, L"pair.png", 1, {20, 8}, kGreen},
+      {1.5f, L"pair.png", 2, {16, 6}, kGreen},  // two frames of 5 become two of 8
+      {2.0f, L"single.png", 1, {20, 8}, kRed},  // no 2x file: the 100 % one enlarged
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " " << c.frames);
+    auto dialog = MakeDialog(CRect(0, 0, 100, 100), [](ProbeDialog&, CRect) {});
+    PaintManager& pm = dialog->GetPaintManager();
+    pm.SetScale(c.scale);
+    ImgResInfo* info = pm.AddImgResInfo(c.file, c.frames);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(static_cast<int>(info->GetImage()->GetWidth()), c.size.Width);
+    EXPECT_EQ(static_cast<int>(info->GetImage()->GetHeight()), c.size.Height);
+    EXPECT_EQ(info->frameWidth, c.size.Width / c.frames);
+    gfx::Surface drawn(c.size.Width, c.size.Height);
+    gfx::Graphics(&drawn).DrawImage(info->GetImage(), 0, 0);
+    EXPECT_EQ(drawn.PixelAt(c.size.Width / 2, c.size.Height / 2), c.colour);
+  }
 }
 
 TEST_F(PaintManagerTest, WheelDeltaIsCountedInWholeNotches) {
