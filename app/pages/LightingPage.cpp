@@ -155,9 +155,11 @@ void LightingPage::PlaceBackground() {
   if (m_config_func < 0) return;
   Tessel::MControl* background = m_host.Control(kBackground);
   if (background == nullptr) return;
+  // The layout placed it (at the page origin, enlarged with the window): only its size changes.
   const float s = m_host.GetScale();
-  background->SetRect(Tessel::CRect(kPageOriginX, kPageOriginY, kPageOriginX + ScaleTerm(kBackgroundWidth, s),
-                                    kPageOriginY + ScaleTerm(BackgroundHeight(m_config_func), s)));
+  const Tessel::CRect placed = background->GetRect();
+  background->SetRect(Tessel::CRect(placed.left, placed.top, placed.left + ScaleTerm(kBackgroundWidth, s),
+                                    placed.top + ScaleTerm(BackgroundHeight(m_config_func), s)));
 }
 
 bool LightingPage::ActiveRow(LightData& row) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "app/MainWindowIds.h"
+#include "app/MainWindowLayout.h"
 #include "app/pages/LightingPage.h"
 #include "app/pages/LightingPageIds.h"
 #include "tessel/controls/CArea.h"
@@ -10,6 +11,7 @@
 #include "tessel/controls/MComboBox.h"
 #include "tessel/controls/MEdit.h"
 #include "tessel/controls/MSlider.h"
+#include "platform/window/DesktopScale.h"
 #include "tests/app/MainWindowFixture.h"
 
 namespace app_test {
@@ -22,9 +24,9 @@ constexpr unsigned kTextChanged = 26;
 
 class LightingPageTest : public MainWindowTest {
  protected:
-  DeviceMainDlg& OpenPage() {
+  DeviceMainDlg& OpenPage(Tessel::CRect rect = Tessel::CRect(0, 0, 1280, 780)) {
     mouse = Plug(kWiredPid101);
-    DeviceMainDlg& dlg = Open();
+    DeviceMainDlg& dlg = Open(rect);
     RunTasks();
     dlg.OnMessage(frame_id::kDeviceList, kClicked, 0, 0);
     RunTasks();
@@ -90,6 +92,22 @@ TEST_F(LightingPageTest, ModesShowTheirControlsAndTheBackgroundSurvivesTheLayout
   }
   dlg.UISize(Tessel::CRect(0, 0, 1560, 1560));
   EXPECT_EQ(BackgroundHeight(), 660);  // the last mode, at twice the size
+}
+
+// On a desktop at 200 % the window opens enlarged: the background stays where the layout put it,
+// at the enlarged page origin, whatever the mode makes of its height.
+TEST_F(LightingPageTest, TheBackgroundStaysAtTheEnlargedPageOrigin) {
+  plat::GetHeadlessBackend()->SetScreen(3840, 2160);
+  plat::GetHeadlessBackend()->SetScale(2.0);
+  const plat::RECT r = plat::ScaledFirstWindowRect(plat::RECT{0, 0, kLayoutWidth, kLayoutHeight});
+  OpenPage(Tessel::CRect(r.left, r.top, r.right, r.bottom));
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    ChooseMode(mode);
+    const Tessel::CRect background = dialog->Control(light_id::kBackground)->GetRect();
+    EXPECT_NEAR(background.left, 2 * kPageOriginX, 2);
+    EXPECT_NEAR(background.top, 2 * kPageOriginY, 2);
+  }
 }
 
 TEST_F(LightingPageTest, ColoursFromPresetsHueAndEditsAreStoredAsTwentyFourBits) {
