@@ -44,4 +44,27 @@ class ORVEK_SCOPED_CAPABILITY MutexLock {
   Mutex& m_mutex;
 };
 
+// A std::recursive_mutex the analysis knows as a lock.  The analysis does not follow re-entry
+// through calls, so a public function that locks may call another that locks again.
+class ORVEK_CAPABILITY("mutex") RecursiveMutex {
+ public:
+  void lock() ORVEK_ACQUIRE() { m_mutex.lock(); }
+  void unlock() ORVEK_RELEASE() { m_mutex.unlock(); }
+
+ private:
+  std::recursive_mutex m_mutex;
+};
+
+// Holds a RecursiveMutex for its scope.
+class ORVEK_SCOPED_CAPABILITY RecursiveMutexLock {
+ public:
+  explicit RecursiveMutexLock(RecursiveMutex& mutex) ORVEK_ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
+  ~RecursiveMutexLock() ORVEK_RELEASE() { m_mutex.unlock(); }
+  RecursiveMutexLock(const RecursiveMutexLock&) = delete;
+  RecursiveMutexLock& operator=(const RecursiveMutexLock&) = delete;
+
+ private:
+  RecursiveMutex& m_mutex;
+};
+
 }  // namespace plat

@@ -202,7 +202,7 @@ class SettingsStore::WriteBatch {
 };
 
 bool SettingsStore::RunAsOneUnit(const std::function<bool()>& body) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   const bool ok = body();
   return batch.Commit() && ok;
@@ -222,12 +222,12 @@ std::wstring SettingsStore::DatabasePath(const std::wstring& settingsFolder, con
 }
 
 std::string SettingsStore::DatabaseFile() const {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   return m_path;
 }
 
 bool SettingsStore::OpenDatabase(const std::wstring& settingsFolder, const std::wstring& model) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   // The model name comes from the catalog; it names a file inside the db folder and nothing else.
   if (model.find_first_of(std::wstring(L"/\0", 2)) != std::wstring::npos) {
     CloseDatabase();
@@ -308,7 +308,7 @@ bool SettingsStore::RunSchema() {
 }
 
 void SettingsStore::CloseDatabase() {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   // Every statement of the store is finalised before its operation lets go of the lock, so the
   // close does not meet open statements here.
   m_db.Close();
@@ -318,7 +318,7 @@ void SettingsStore::CloseDatabase() {
 }
 
 bool SettingsStore::SwitchModel(const std::wstring& settingsFolder, const std::wstring& model) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   if (m_opened) CloseDatabase();
   return OpenDatabase(settingsFolder, model);
 }
@@ -332,7 +332,7 @@ int SettingsStore::InsertedId(bool ok) const {
 
 bool SettingsStore::GetConfigValue(int profile, const std::wstring& key, std::wstring& value) {
   value.clear();
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT value FROM t_configdata WHERE profile = ? and key = ?", -1);
   st.BindInt(1, profile);
@@ -343,7 +343,7 @@ bool SettingsStore::GetConfigValue(int profile, const std::wstring& key, std::ws
 }
 
 bool SettingsStore::SetConfigValue(int profile, const std::wstring& key, const std::wstring& value) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_configdata SET value = ? WHERE profile = ? and key = ?", -1);
   BindText(st, 1, value);
@@ -363,7 +363,7 @@ bool SettingsStore::SetConfigInt(int profile, const std::wstring& key, int value
 }
 
 bool SettingsStore::SeedProfileConfig(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   SQLiteStatement st;
   m_db.Prepare(st, kInsertConfig, -1);
@@ -380,7 +380,7 @@ bool SettingsStore::SeedProfileConfig(int profile) {
 }
 
 bool SettingsStore::ResetProfileConfig(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   bool ok = true;
   for (const ConfigDefault& entry : ConfigDefaults()) {
@@ -393,7 +393,7 @@ bool SettingsStore::ResetProfileConfig(int profile) {
 // --- profiles ----------------------------------------------------------------------------
 
 int SettingsStore::AddProfile(const ProfileInfo& info) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   int id;
   {
@@ -412,7 +412,7 @@ int SettingsStore::AddProfile(const ProfileInfo& info) {
 }
 
 bool SettingsStore::RenameProfile(int profile, const std::wstring& name) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_profile_data SET name = ? WHERE profile = ?", -1);
   BindText(st, 1, name);
@@ -422,7 +422,7 @@ bool SettingsStore::RenameProfile(int profile, const std::wstring& name) {
 
 bool SettingsStore::GetProfileName(int profile, std::wstring& name) {
   name.clear();
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT name FROM t_profile_data WHERE profile = ?", -1);
   st.BindInt(1, profile);
@@ -432,14 +432,14 @@ bool SettingsStore::GetProfileName(int profile, std::wstring& name) {
 }
 
 int SettingsStore::ListProfiles(std::vector<ProfileInfo>& list) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_profile_data", -1);
   return ReadRows(st, list, FillProfile);
 }
 
 bool SettingsStore::SetActiveProfile(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_profile_data SET status = ?", -1);
@@ -454,7 +454,7 @@ bool SettingsStore::SetActiveProfile(int profile) {
 }
 
 int SettingsStore::GetActiveProfile() {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT profile FROM t_profile_data WHERE status = ?", -1);
   st.BindInt(1, 1);
@@ -462,7 +462,7 @@ int SettingsStore::GetActiveProfile() {
 }
 
 int SettingsStore::SetUpProfiles() {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   std::vector<ProfileInfo> list;
   if (ListProfiles(list) == 0) {
@@ -490,7 +490,7 @@ int SettingsStore::SetUpProfiles() {
 }
 
 bool SettingsStore::ResetProfile(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   const bool keys = DeleteProfileKeyMacros(profile);
   const bool config = ResetProfileConfig(profile);
@@ -500,7 +500,7 @@ bool SettingsStore::ResetProfile(int profile) {
 // --- texts -------------------------------------------------------------------------------
 
 int SettingsStore::AddText(const TextInfo& info) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "INSERT INTO t_text_data(name, status, content, type) VALUES (?, ?, ?, ?);", -1);
   BindText(st, 1, info.name);
@@ -511,7 +511,7 @@ int SettingsStore::AddText(const TextInfo& info) {
 }
 
 bool SettingsStore::DeleteText(int text_id) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "DELETE FROM t_text_data WHERE text_id = ?", -1);
   st.BindInt(1, text_id);
@@ -519,7 +519,7 @@ bool SettingsStore::DeleteText(int text_id) {
 }
 
 bool SettingsStore::RenameText(int text_id, const std::wstring& name) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_text_data SET name = ? WHERE text_id = ?", -1);
   BindText(st, 1, name);
@@ -529,7 +529,7 @@ bool SettingsStore::RenameText(int text_id, const std::wstring& name) {
 
 bool SettingsStore::GetTextName(int text_id, std::wstring& name) {
   name.clear();
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT name FROM t_text_data WHERE text_id = ?", -1);
   st.BindInt(1, text_id);
@@ -539,7 +539,7 @@ bool SettingsStore::GetTextName(int text_id, std::wstring& name) {
 }
 
 bool SettingsStore::SetTextContent(int text_id, const std::wstring& content) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_text_data SET content = ? WHERE text_id = ?", -1);
   BindText(st, 1, content);
@@ -549,7 +549,7 @@ bool SettingsStore::SetTextContent(int text_id, const std::wstring& content) {
 
 bool SettingsStore::GetTextContent(int text_id, std::wstring& content) {
   content.clear();
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT content FROM t_text_data WHERE text_id = ?", -1);
   st.BindInt(1, text_id);
@@ -559,7 +559,7 @@ bool SettingsStore::GetTextContent(int text_id, std::wstring& content) {
 }
 
 int SettingsStore::ListTexts(std::vector<TextInfo>& list) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_text_data", -1);
   return ReadRows(st, list, FillText);
@@ -568,7 +568,7 @@ int SettingsStore::ListTexts(std::vector<TextInfo>& list) {
 // --- button assignments ------------------------------------------------------------------
 
 int SettingsStore::SaveKeyMacro(const KeyMacroData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   int id = 0;
   {
@@ -601,7 +601,7 @@ int SettingsStore::SaveKeyMacro(const KeyMacroData& data) {
 }
 
 bool SettingsStore::GetKeyMacro(int profile, int key_code, KeyMacroData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?", -1);
   st.BindInt(1, profile);
@@ -613,7 +613,7 @@ bool SettingsStore::GetKeyMacro(int profile, int key_code, KeyMacroData& data) {
 }
 
 bool SettingsStore::SetKeyMacroDesc(int profile, int key_code, const std::wstring& macro_desc) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_key_macro_data SET macro_desc = ? WHERE profile = ? and fn_layer = ? and key_code = ?",
                -1);
@@ -625,7 +625,7 @@ bool SettingsStore::SetKeyMacroDesc(int profile, int key_code, const std::wstrin
 }
 
 int SettingsStore::ListKeyMacros(int profile, std::vector<KeyMacroData>& list) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_key_macro_data WHERE profile = ? and fn_layer = ?", -1);
   st.BindInt(1, profile);
@@ -634,7 +634,7 @@ int SettingsStore::ListKeyMacros(int profile, std::vector<KeyMacroData>& list) {
 }
 
 bool SettingsStore::DeleteProfileKeyMacros(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "DELETE FROM t_key_macro_data WHERE profile = ?", -1);
   st.BindInt(1, profile);
@@ -642,7 +642,7 @@ bool SettingsStore::DeleteProfileKeyMacros(int profile) {
 }
 
 int SettingsStore::AddKeyOtherData(const std::wstring& macro_desc, const std::wstring& param, int type) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "INSERT INTO t_key_otherdata(macro_desc, param, type) VALUES (?, ?, ?);", -1);
   BindText(st, 1, macro_desc);
@@ -652,7 +652,7 @@ int SettingsStore::AddKeyOtherData(const std::wstring& macro_desc, const std::ws
 }
 
 bool SettingsStore::GetKeyOtherData(int macro_value, std::wstring& macro_desc, std::wstring& param, int& type) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT macro_desc, param, type FROM t_key_otherdata WHERE macro_value = ?", -1);
   st.BindInt(1, macro_value);
@@ -667,7 +667,7 @@ bool SettingsStore::GetKeyOtherData(int macro_value, std::wstring& macro_desc, s
 // --- lighting ----------------------------------------------------------------------------
 
 int SettingsStore::CountLights(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "select count(*) FROM t_light_data WHERE profile = ?", -1);
   st.BindInt(1, profile);
@@ -675,7 +675,7 @@ int SettingsStore::CountLights(int profile) {
 }
 
 int SettingsStore::AddLight(const LightData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st,
                "INSERT INTO t_light_data(profile, name, mode, brightness, speed, direction, \t\t\t\t\t colorful, "
@@ -698,7 +698,7 @@ int SettingsStore::AddLight(const LightData& data) {
 }
 
 bool SettingsStore::UpdateLight(int profile, int mode, const LightData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st,
                "UPDATE t_light_data SET brightness = ?, speed = ?, direction = ?, colorful = ?, colorindex = ?,\t\t\t "
@@ -718,7 +718,7 @@ bool SettingsStore::UpdateLight(int profile, int mode, const LightData& data) {
 }
 
 bool SettingsStore::SetActiveLight(int profile, int mode) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_light_data SET status = ? WHERE profile = ?", -1);
@@ -735,7 +735,7 @@ bool SettingsStore::SetActiveLight(int profile, int mode) {
 }
 
 int SettingsStore::GetActiveLightMode(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT mode FROM t_light_data WHERE profile = ? and status = ?", -1);
   st.BindInt(1, profile);
@@ -744,7 +744,7 @@ int SettingsStore::GetActiveLightMode(int profile) {
 }
 
 bool SettingsStore::GetLight(int profile, int mode, LightData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_light_data WHERE profile = ? AND mode = ?", -1);
   st.BindInt(1, profile);
@@ -755,7 +755,7 @@ bool SettingsStore::GetLight(int profile, int mode, LightData& data) {
 }
 
 int SettingsStore::ListLights(int profile, std::vector<LightData>& list) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_light_data WHERE profile = ?", -1);
   st.BindInt(1, profile);
@@ -763,7 +763,7 @@ int SettingsStore::ListLights(int profile, std::vector<LightData>& list) {
 }
 
 bool SettingsStore::EnsureDefaultLights(int profile) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   if (CountLights(profile) >= 1) return false;
   WriteBatch batch(m_db);
   bool ok = true;
@@ -800,7 +800,7 @@ int SettingsStore::AddMacro(const std::wstring& name) {
 }
 
 int SettingsStore::AddMacro(const MacroData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(
       st, "INSERT INTO t_macro_data(name, play_type, play_times, delay_type, delay_time) VALUES (?, ?, ?, ?, ?);", -1);
@@ -813,7 +813,7 @@ int SettingsStore::AddMacro(const MacroData& data) {
 }
 
 bool SettingsStore::RenameMacro(int macro_id, const std::wstring& name) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "UPDATE t_macro_data SET name = ? WHERE macro_id = ?", -1);
   BindText(st, 1, name);
@@ -822,7 +822,7 @@ bool SettingsStore::RenameMacro(int macro_id, const std::wstring& name) {
 }
 
 bool SettingsStore::DeleteMacro(int macro_id) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   bool ok;
   {
@@ -840,7 +840,7 @@ bool SettingsStore::DeleteMacro(int macro_id) {
 }
 
 bool SettingsStore::GetMacro(int macro_id, MacroData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_macro_data WHERE macro_id = ?", -1);
   st.BindInt(1, macro_id);
@@ -850,7 +850,7 @@ bool SettingsStore::GetMacro(int macro_id, MacroData& data) {
 }
 
 bool SettingsStore::UpdateMacro(const MacroData& data) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st,
                "UPDATE t_macro_data SET name = ?, play_type = ?, play_times = ?, delay_type = ?,delay_time = ? WHERE "
@@ -866,14 +866,14 @@ bool SettingsStore::UpdateMacro(const MacroData& data) {
 }
 
 int SettingsStore::ListMacros(std::vector<MacroData>& list) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_macro_data", -1);
   return ReadRows(st, list, FillMacro);
 }
 
 int SettingsStore::AddMacroItem(const MacroItem& item) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, kInsertMacroItem, -1);
   BindMacroItem(st, item);
@@ -881,7 +881,7 @@ int SettingsStore::AddMacroItem(const MacroItem& item) {
 }
 
 bool SettingsStore::AddMacroItems(const std::vector<MacroItem>& items) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   WriteBatch batch(m_db);
   bool ok = true;
   {
@@ -897,7 +897,7 @@ bool SettingsStore::AddMacroItems(const std::vector<MacroItem>& items) {
 }
 
 bool SettingsStore::ReplaceMacroItems(int macro_id, const std::vector<MacroItem>& items) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   if (!m_opened) return false;
   // A savepoint nests inside a unit the caller runs and stands alone otherwise: either the new
   // events replace the old ones or the old ones stay.
@@ -927,7 +927,7 @@ bool SettingsStore::ReplaceMacroItems(int macro_id, const std::vector<MacroItem>
 }
 
 int SettingsStore::ListMacroItems(int macro_id, std::vector<MacroItem>& list) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "SELECT * FROM t_macrorecord WHERE macro_id = ? ORDER BY record_index ASC", -1);
   st.BindInt(1, macro_id);
@@ -935,7 +935,7 @@ int SettingsStore::ListMacroItems(int macro_id, std::vector<MacroItem>& list) {
 }
 
 bool SettingsStore::DeleteMacroItems(int macro_id) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "DELETE FROM t_macrorecord WHERE macro_id = ?", -1);
   st.BindInt(1, macro_id);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ThreadAnnotations.h"
 #include "store/SQLiteDB.h"
 #include "store/StoreRecords.h"
 
@@ -154,15 +155,15 @@ class SettingsStore {
  private:
   class WriteBatch;
 
-  bool OpenExisting(const std::string& path);
-  bool CreateDatabase();
-  bool RunSchema();
-  int InsertedId(bool ok) const;
+  bool OpenExisting(const std::string& path) ORVEK_REQUIRES(m_lock);
+  bool CreateDatabase() ORVEK_REQUIRES(m_lock);
+  bool RunSchema() ORVEK_REQUIRES(m_lock);
+  int InsertedId(bool ok) const ORVEK_REQUIRES(m_lock);
 
-  SQLiteDB m_db;
-  mutable std::recursive_mutex m_lock;
-  std::string m_path;       // the file named by the last OpenDatabase
-  std::string m_open_path;  // the file m_db is connected to, empty when closed
+  mutable plat::RecursiveMutex m_lock;
+  SQLiteDB m_db ORVEK_GUARDED_BY(m_lock);
+  std::string m_path ORVEK_GUARDED_BY(m_lock);       // the file named by the last OpenDatabase
+  std::string m_open_path ORVEK_GUARDED_BY(m_lock);  // the file m_db is connected to, empty when closed
   std::atomic<bool> m_opened{false};
   std::atomic<bool> m_read_only{false};
 };
