@@ -71,26 +71,7 @@ ControlDeviceState ProgramControlTarget::Device() {
 std::vector<DefaultKeyAssignment> ProgramControlTarget::DefaultKeys() { return m_window.Catalog().DefaultKeys(); }
 
 std::vector<ControlFoundDevice> ProgramControlTarget::FoundDevices() {
-  const std::vector<OpenDeviceInfo> open = m_window.Link().Manager().AllOpenDevices();
-  std::vector<ControlFoundDevice> found;
-  for (const OpenDeviceInfo& d : open) {
-    ControlFoundDevice f;
-    f.dev_type = m_window.Link().Manager().SupportedDevType(d.vendor_id, d.product_id);
-    if (auto model = m_window.Catalog().FindModel(f.dev_type)) f.model_name = model->name;
-    f.dev_mode = d.dev_mode;
-    f.vendor_id = d.vendor_id;
-    f.product_id = d.product_id;
-    f.path = d.path;
-    f.release_number = d.release_number;
-    if (d.fw_patch != 0 || d.fw_major_minor != 0) {
-      f.firmware = FirmwareVersionText(static_cast<std::uint8_t>(d.fw_major_minor), static_cast<std::uint8_t>(d.fw_patch));
-    }
-    f.link_state = d.link_state;
-    f.battery = d.battery;
-    f.charging = d.charging;
-    found.push_back(f);
-  }
-  return found;
+  return FoundDevicesOf(m_window.Link().Manager(), m_window.Catalog());
 }
 
 std::vector<std::string> ProgramControlTarget::InaccessibleNodes() { return m_window.InaccessibleDevices(); }

@@ -12,6 +12,8 @@
 #include "device/DeviceTask.h"
 #include "device/DeviceView.h"
 
+class DeviceCatalog;
+class DeviceManager;
 class SettingsStore;
 
 // The selected model and what the last read of its mouse found.
@@ -41,6 +43,9 @@ struct ControlFoundDevice {
   int battery = 0;
   int charging = 0;
 };
+
+// Every supported device the manager holds open, named from the catalog.
+std::vector<ControlFoundDevice> FoundDevicesOf(DeviceManager& manager, const DeviceCatalog& catalog);
 
 class ControlTarget {
  public:

@@ -60,24 +60,7 @@ bool StandaloneTarget::Open(int& status, std::string& message) {
   m_manager.CloseAll();
   m_manager.EnumerateDevice();
   m_inaccessible = m_manager.InaccessibleDevices();
-  for (const OpenDeviceInfo& d : m_manager.AllOpenDevices()) {
-    ControlFoundDevice f;
-    // A device that did not answer has no type of its own: its identity still names the model.
-    f.dev_type = m_manager.SupportedDevType(d.vendor_id, d.product_id);
-    f.dev_mode = d.dev_mode;
-    if (auto model = m_catalog.FindModel(f.dev_type)) f.model_name = model->name;
-    f.vendor_id = d.vendor_id;
-    f.product_id = d.product_id;
-    f.path = d.path;
-    f.release_number = d.release_number;
-    if (d.fw_patch != 0 || d.fw_major_minor != 0) {
-      f.firmware = FirmwareVersionText(static_cast<std::uint8_t>(d.fw_major_minor), static_cast<std::uint8_t>(d.fw_patch));
-    }
-    f.link_state = d.link_state;
-    f.battery = d.battery;
-    f.charging = d.charging;
-    m_found.push_back(f);
-  }
+  m_found = FoundDevicesOf(m_manager, m_catalog);
 
   bool known = true;
   const int type = ChooseModel(m_options.model, known);
