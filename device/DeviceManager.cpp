@@ -457,6 +457,15 @@ bool DeviceManager::SendCommand(std::span<unsigned char, kReportLength> report, 
   return last > 0;
 }
 
+bool DeviceManager::ReadableDevices(std::vector<OpenDevice*>& devices) {
+  plat::MutexLock guard(m_lock);
+  if (!m_opened) return false;
+  for (const auto& r : m_open) {
+    if (r->device || !r->held_reports.empty()) devices.push_back(r.get());
+  }
+  return true;
+}
+
 bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports) {
   return PollNotifications(reports, nullptr);
 }
@@ -464,13 +473,7 @@ bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports) {
 bool DeviceManager::PollNotifications(std::vector<PolledReport>& reports, const std::function<bool()>& stop) {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   std::vector<OpenDevice*> devices;
-  {
-    plat::MutexLock guard(m_lock);
-    if (!m_opened) return false;
-    for (const auto& r : m_open) {
-      if (r->device || !r->held_reports.empty()) devices.push_back(r.get());
-    }
-  }
+  if (!ReadableDevices(devices)) return false;
   for (OpenDevice* record : devices) {
     if (stop && stop()) break;
     PolledReport report;
@@ -509,13 +512,7 @@ bool DeviceManager::PollNotifications(std::span<unsigned char, kReportLength + 1
 bool DeviceManager::TakeWaitingReports(std::vector<PolledReport>& reports, const std::function<bool()>& stop) {
   std::lock_guard<std::recursive_mutex> io(m_io_lock);
   std::vector<OpenDevice*> devices;
-  {
-    plat::MutexLock guard(m_lock);
-    if (!m_opened) return false;
-    for (const auto& r : m_open) {
-      if (r->device || !r->held_reports.empty()) devices.push_back(r.get());
-    }
-  }
+  if (!ReadableDevices(devices)) return false;
   for (OpenDevice* record : devices) {
     // Reset before reading: a report that arrives after the last read raises the signal again.
     if (record->device) record->device->ResetInputSignal();

@@ -185,6 +185,8 @@ class DeviceManager : public SupportedDeviceRegistry {
 
  private:
   OpenDevice* ChannelRecordLocked() ORVEK_REQUIRES(m_lock);
+  // The open devices that may hold or send a report; false while the manager is closed.
+  bool ReadableDevices(std::vector<OpenDevice*>& devices) ORVEK_EXCLUDES(m_lock);
   // Reads one input report from a device; held reports come first.  Returns what the read
   // returned; a read that found the device gone marks it so.
   int ReadReport(OpenDevice& record, unsigned char* data, std::size_t length, int milliseconds);
