@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,10 +61,23 @@ bool NarrowedEdgeAllowed(const std::string& from, const std::string& to, const s
   return true;
 }
 
+// The header of a line `#include "header"` (blanks allowed around the '#'); empty otherwise.
+// Written out by hand: std::regex draws false "may be used uninitialized" warnings from GCC in
+// the sanitizer build.
+std::string QuotedInclude(const std::string& line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return {};
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return {};
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || line[i] != '"') return {};
+  const std::size_t end = line.find('"', i + 1);
+  return end == std::string::npos ? std::string() : line.substr(i + 1, end - i - 1);
+}
+
 // Every include of a project header that crosses the layers the wrong way, as
 // "file -> header".
 std::vector<std::string> LayeringViolations(const fs::path& root) {
-  static const std::regex include(R"re(^\s*#\s*include\s+"([^"]+)")re");
   std::vector<std::string> violations;
   for (const std::string& layer : kLayers) {
     if (!fs::is_directory(root / layer)) continue;
@@ -78,9 +90,8 @@ std::vector<std::string> LayeringViolations(const fs::path& root) {
       std::ifstream in(entry.path());
       std::string line;
       while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        const std::string header = m[1];
+        const std::string header = QuotedInclude(line);
+        if (header.empty()) continue;
         const std::string to = LayerOf(header);
         if (to.empty() || to == from) continue;
         if (kAllowed.at(from).count(to) == 0 || !NarrowedEdgeAllowed(from, to, header)) {
