@@ -22,6 +22,9 @@
 #include "app/WaitDlg.h"
 #include "app/dialogs/FirmwareFlash.h"
 #include "app/dialogs/FirmwareTexts.h"
+#include "app/dialogs/ProfileDlg.h"
+#include "app/dialogs/ProfileDlgIds.h"
+#include "app/dialogs/SettingDlg.h"
 #include "device/DeviceManager.h"
 #include "exchange/MacroFile.h"
 #include "keys/HostActionRunner.h"
@@ -123,6 +126,27 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
   if (!m_hooks.shellOpen) {
     m_hooks.shellOpen = [](const std::wstring& file, const std::wstring& parameters) {
       return plat::ShellOpen(file, parameters);
+    };
+  }
+  if (!m_hooks.openSettingsDialog) {
+    m_hooks.openSettingsDialog = [this](plat::HWND owner) {
+      SettingDlg::Context context;
+      context.mainWindow = owner;
+      context.version = m_catalog.SoftwareVersion();
+      context.trayHost = TrayHostAvailable();
+      context.executable = RunningExecutable();
+      context.websites[0] = m_catalog.WebsiteUrl();
+      context.websites[1] = m_catalog.StoreUrl();
+      context.messageBox = m_hooks.messageBox;
+      context.shellOpen = m_hooks.shellOpen;
+      SettingDlg dialog(std::move(context));
+      RunSettingDialog(owner, dialog);
+    };
+  }
+  if (!m_hooks.openProfileDialog) {
+    m_hooks.openProfileDialog = [this](plat::HWND owner, CRect screenRect) {
+      ProfileDlg popup(m_store, m_profile_id, owner);
+      RunProfileDialog(owner, screenRect, popup);
     };
   }
   // The desktop's file dialogs; without any the user is told what to install.
@@ -390,10 +414,12 @@ void DeviceMainDlg::OnProfileResult(unsigned action, long profile) {
       if (!m_hooks.chooseProfileFile) break;
       const std::wstring path = m_hooks.chooseProfileFile(GetSafeHwnd(), action == 2);
       if (path.empty()) break;
-      if (action == 1) {
-        ImportProfileFile(path);
-      } else {
-        ExportProfileFile(path);
+      const bool done = action == 1 ? ImportProfileFile(path) : ExportProfileFile(path);
+      if (!done && m_hooks.messageBox) {
+        // A file not written or not read is never passed over as if it had worked.
+        const int text = action == 1 ? profile_dlg_text::kImportFailed : profile_dlg_text::kExportFailed;
+        m_hooks.messageBox(GetSafeHwnd(), plat::LanText(action == 1 ? frame_text::kImport : frame_text::kExport),
+                           plat::FormatW(plat::LanText(text).c_str(), path.c_str()), 0);
       }
       break;
     }

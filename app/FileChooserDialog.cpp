@@ -4,13 +4,14 @@
 #include <thread>
 
 #include "app/MainWindowIds.h"
+#include "app/dialogs/ProfileDlgIds.h"
 #include "platform/os/Language.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Window.h"
 
 namespace {
 
-plat::FileChoice XmlChoice(bool save, const wchar_t* label, const wchar_t* suggested) {
+plat::FileChoice XmlChoice(bool save, const std::wstring& label, const wchar_t* suggested) {
   plat::FileChoice choice;
   choice.save = save;
   choice.title = plat::LanText(save ? frame_text::kExport : frame_text::kImport);
@@ -23,7 +24,8 @@ plat::FileChoice XmlChoice(bool save, const wchar_t* label, const wchar_t* sugge
 }  // namespace
 
 plat::FileChoice ProfileFileChoice(bool save) {
-  return XmlChoice(save, L"Profile (*.xml)", L"profile.xml");
+  // The filter's name in the user's language.
+  return XmlChoice(save, plat::LanText(profile_dlg_text::kFileFilter) + L" (*.xml)", L"profile.xml");
 }
 
 plat::FileChoice MacroFileChoice(bool save) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
 #include "app/Startup.h"
+#include "app/dialogs/SettingDlgIds.h"
 #include "platform/os/HotplugBroadcaster.h"
 #include "platform/os/HotplugMonitor.h"
 #include "platform/os/Shell.h"
@@ -128,6 +130,39 @@ bool SavePicture(plat::HWND window, const std::string& stem) {
   return false;
 }
 
+// Opens a dialog as its button does and, once its modal loop runs, saves each picture `take`
+// makes of it, then closes it.
+bool SaveModalPictures(DeviceMainDlg& main, unsigned button, const wchar_t* title,
+                       std::function<bool(Tessel::MDialog& dialog, plat::HWND hwnd)> take) {
+  auto saved = std::make_shared<bool>(false);
+  plat::PostThreadTask(plat::GetCurrentThreadId(), [saved, title, take] {
+    const plat::HWND hwnd = plat::FindWindowW(L"MWindow", title);
+    auto* dialog = hwnd == nullptr ? nullptr
+                                   : dynamic_cast<Tessel::MDialog*>(reinterpret_cast<Tessel::MWindow*>(
+                                         plat::GetWindowLongPtrW(hwnd, plat::GWLP_USERDATA)));
+    if (dialog == nullptr) return;
+    *saved = take(*dialog, hwnd);
+    plat::PostMessageW(hwnd, plat::WM_CLOSE, 0, 0);
+  });
+  main.OnMessage(button, Tessel::NOTIFY_CLICKED, 0, 0);
+  if (!*saved) std::fprintf(stderr, "orvek-driver: no picture of the dialog behind control %u.\n", button);
+  return *saved;
+}
+
+// The settings dialog with both of its pages and the profile popup.
+bool SaveDialogPictures(DeviceMainDlg& main) {
+  bool saved = SaveModalPictures(
+      main, frame_id::kSettingsButton, L" Setting Window", [](Tessel::MDialog& dialog, plat::HWND hwnd) {
+        bool ok = SavePicture(hwnd, "settings-general");
+        dialog.OnMessage(setting_id::kTabs, Tessel::NOTIFY_CLICKED, 0, setting_id::kAboutTab);
+        return SavePicture(hwnd, "settings-about") && ok;
+      });
+  saved = SaveModalPictures(main, frame_id::kProfileButton, L"ProfileDlg",
+                            [](Tessel::MDialog&, plat::HWND hwnd) { return SavePicture(hwnd, "profile-popup"); }) &&
+          saved;
+  return saved;
+}
+
 // The pictures wait until the device has been read: the home page with the connected mouse,
 // then the first configuration page, reached as a click on the device list reaches it.
 void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
@@ -150,6 +185,7 @@ void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
   for (const auto& [item, stem] : pages) {
     if (main != nullptr && main->ShowTabItem(item)) saved = SavePicture(window, stem) && saved;
   }
+  if (main != nullptr) saved = SaveDialogPictures(*main) && saved;
   g_pictures->saved = saved;
   g_pictures->failed = !saved;
   plat::PostQuitMessage(0);

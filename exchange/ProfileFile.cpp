@@ -11,6 +11,8 @@
 #include "exchange/XmlDocument.h"
 #include "platform/os/TextConvert.h"
 #include "store/ConfigDefaults.h"
+#include "store/DpiStages.h"
+#include "store/PerformanceValues.h"
 #include "store/SettingsStore.h"
 
 namespace {
@@ -212,18 +214,35 @@ void ProfileFile::ApplyLights(int profile, XmlDocument& doc) const {
   }
 }
 
+// A value from a file is what somebody wrote: it is brought into what the mouse accepts before
+// it is stored, like every value a page stores.
+int ProfileFile::Clamped(const std::wstring& key, int value, int dpiCount) const {
+  auto within = [value](int low, int high) { return std::clamp(value, low, high); };
+  if (key == L"button_respondtime") return perf_value::ClampDebounce(value);
+  if (key == L"report_rate") return perf_value::ReportRateHz(value) != 0 ? value : 0;
+  if (key == L"sensor_flag") return value & perf_value::kSensorMask;
+  if (key == L"liftoff_height" || key == L"scroll_flag" || key == L"highspeed_mode") return within(0, 1);
+  if (key == L"dpi_count") return dpi::ClampCount(value);
+  if (key == L"dpi_index") return dpi::ClampIndex(value, dpiCount);
+  return value;
+}
+
 void ProfileFile::ApplySettings(int profile, XmlDocument& doc) const {
   // Configuration values are stored as decimal text; keys the profile has no row for stay
   // without one (SetConfigValue inserts nothing).
   if (Enter(doc, {L"Mouse_DPI"})) {
-    for (const wchar_t* key : kDpiAttributes) m_store.SetConfigInt(profile, key, Number(doc, key));
+    const int count = dpi::ClampCount(Number(doc, L"dpi_count"));
+    for (const wchar_t* key : kDpiAttributes) m_store.SetConfigInt(profile, key, Clamped(key, Number(doc, key), count));
+    const int limit = dpi::MaxValue(m_model.dev_type);
     for (int stage = 0; stage < kCarriedDpiStages; ++stage) {
       if (!Enter(doc, {L"Mouse_DPI", DpiElement(stage)})) continue;
-      m_store.SetConfigInt(profile, DpiValueKey(stage), Number(doc, L"value"));
-      m_store.SetConfigInt(profile, DpiColorKey(stage), Number(doc, L"color"));
+      m_store.SetConfigInt(profile, DpiValueKey(stage), dpi::ClampValue(Number(doc, L"value"), limit));
+      m_store.SetConfigInt(profile, DpiColorKey(stage), Number(doc, L"color") & 0xFFFFFF);
     }
   }
   for (const MouseSetting& setting : kMouseSettings) {
-    if (Enter(doc, {L"Mouse", setting.element})) m_store.SetConfigInt(profile, setting.key, Number(doc, L"value"));
+    if (Enter(doc, {L"Mouse", setting.element})) {
+      m_store.SetConfigInt(profile, setting.key, Clamped(setting.key, Number(doc, L"value"), 1));
+    }
   }
 }

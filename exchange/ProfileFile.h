@@ -77,5 +77,6 @@ class ProfileFile {
   void ApplySettings(int profile, XmlDocument& doc) const;
 
   SettingsStore& m_store;
+  int Clamped(const std::wstring& key, int value, int dpiCount) const;
   Model m_model;
 };

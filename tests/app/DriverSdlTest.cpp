@@ -6,22 +6,25 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
-
-#include "tests/app/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include <vector>
 
 #include "platform/os/TextConvert.h"
 #include "store/ConfigDefaults.h"
 #include "store/SettingsStore.h"
 #include "store/StoreRecords.h"
+#include "tests/app/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 // Last: Xlib defines macros (None, Status ...) that other headers use as names.
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 // clang-format on
 
@@ -33,8 +36,9 @@ using app_test::ChildProcess;
 const std::string kProgram = ORVEK_PROGRAM_DIR "orvek-driver";
 const std::string kTitle = "ORVEK Driver（Q3）";
 
-// A window titled kTitle that is mapped and viewable somewhere below root (0: none).
-Window FindViewable(Display* display, Window window, Atom netName, Atom utf8) {
+// A window titled `title` (kTitle when empty) that is mapped and viewable somewhere below root
+// (0: none).
+Window FindViewable(Display* display, Window window, Atom netName, Atom utf8, const std::string& title = "") {
   Atom type;
   int format;
   unsigned long count = 0, after = 0;
@@ -43,7 +47,7 @@ Window FindViewable(Display* display, Window window, Atom netName, Atom utf8) {
   if (XGetWindowProperty(display, window, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
           Success &&
       data != nullptr) {
-    match = std::string(reinterpret_cast<char*>(data), count) == kTitle;
+    match = std::string(reinterpret_cast<char*>(data), count) == (title.empty() ? kTitle : title);
     XFree(data);
   }
   if (match) {
@@ -54,7 +58,7 @@ Window FindViewable(Display* display, Window window, Atom netName, Atom utf8) {
   unsigned int n = 0;
   Window found = 0;
   if (XQueryTree(display, window, &root, &parent, &children, &n)) {
-    for (unsigned int i = 0; i < n && found == 0; ++i) found = FindViewable(display, children[i], netName, utf8);
+    for (unsigned int i = 0; i < n && found == 0; ++i) found = FindViewable(display, children[i], netName, utf8, title);
     if (children != nullptr) XFree(children);
   }
   return found;
@@ -63,6 +67,11 @@ Window FindViewable(Display* display, Window window, Atom netName, Atom utf8) {
 Window FindMainWindow(Display* display) {
   return FindViewable(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WM_NAME", False),
                       XInternAtom(display, "UTF8_STRING", False));
+}
+
+Window FindWindowTitled(Display* display, const std::string& title) {
+  return FindViewable(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WM_NAME", False),
+                      XInternAtom(display, "UTF8_STRING", False), title);
 }
 
 bool MainWindowViewable() {
@@ -126,9 +135,21 @@ class PointerOnWindow {
     int event, error, major, minor;
     return XTestQueryExtension(m_display, &event, &error, &major, &minor) && FindMainWindow(m_display) != 0;
   }
-  // Clicks at (x, y) of the window, then gives the program time to act on it.
-  void Click(int x, int y) {
-    const Window window = FindMainWindow(m_display);
+  bool Viewable(const std::string& title) { return FindWindowTitled(m_display, title) != 0; }
+  // The pixels of a part of the main window.
+  std::vector<char> Pixels(int x, int y, int width, int height) {
+    std::vector<char> bytes;
+    XImage* image = XGetImage(m_display, FindMainWindow(m_display), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) return bytes;
+    bytes.assign(image->data, image->data + image->bytes_per_line * image->height);
+    XDestroyImage(image);
+    return bytes;
+  }
+  // Clicks at (x, y) of the window (the main window when title is empty), then gives the program
+  // time to act on it.
+  void Click(int x, int y, const std::string& title = "") {
+    const Window window = title.empty() ? FindMainWindow(m_display) : FindWindowTitled(m_display, title);
     ASSERT_NE(window, 0u);
     int sx = 0, sy = 0;
     Window child;
@@ -230,6 +251,51 @@ TEST(DriverSdl, ANewDatabaseShowsTheSampleTextsAndNewStoresTextsAndMacros) {
   std::vector<MacroData> macros;
   ASSERT_EQ(store.ListMacros(macros), 1);
   EXPECT_TRUE(macros[0].name == L"Macro 1" || macros[0].name == L"宏 1") << plat::ToUtf8(macros[0].name);
+}
+
+constexpr int kGear[] = {1183, 25};
+constexpr int kProfileButton[] = {1195, 755};
+constexpr int kSettingsClose[] = {775, 25};   // the settings dialog's own close button
+constexpr int kLanguageList[] = {430, 125};   // in the settings dialog
+constexpr int kFirstLanguage[] = {430, 155};  // 简体中文, in the list's drop-down below it
+
+TEST(DriverSdl, GearOpensTheSettingsWhoseLanguageRetitlesTheWindowAndTheProfilePopupClosesOnAClickElsewhere) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  testing_support::TempDir root;
+  auto env = SdlProgramEnvironment(root);
+
+  ChildProcess program(kProgram, {"--simulate"}, env);
+  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
+  ASSERT_TRUE(WaitUntilViewable(10s));
+  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
+  PointerOnWindow pointer;
+  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+
+  pointer.Click(kGear[0], kGear[1]);
+  EXPECT_TRUE(pointer.Viewable(" Setting Window"));
+  pointer.Click(kSettingsClose[0], kSettingsClose[1], " Setting Window");
+  EXPECT_FALSE(pointer.Viewable(" Setting Window"));
+
+  // The language chosen there changes the main window's texts (the tab column) at once.
+  pointer.Click(kKestrelCard[0], kKestrelCard[1]);
+  const std::vector<char> englishTabs = pointer.Pixels(0, 120, 200, 360);
+  ASSERT_FALSE(englishTabs.empty());
+  pointer.Click(kGear[0], kGear[1]);
+  pointer.Click(kLanguageList[0], kLanguageList[1], " Setting Window");
+  pointer.Click(kFirstLanguage[0], kFirstLanguage[1], " Setting Window");
+  EXPECT_NE(pointer.Pixels(0, 120, 200, 360), englishTabs);
+  pointer.Click(kSettingsClose[0], kSettingsClose[1], " Setting Window");
+
+  pointer.Click(kProfileButton[0], kProfileButton[1]);
+  EXPECT_TRUE(pointer.Viewable("ProfileDlg"));
+  pointer.Click(640, 400);  // anywhere on the main window
+  EXPECT_FALSE(pointer.Viewable("ProfileDlg"));
+
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+  std::ifstream values(root.Path() / "config" / kTitle / "values");
+  const std::string stored((std::istreambuf_iterator<char>(values)), std::istreambuf_iterator<char>());
+  EXPECT_NE(stored.find("LCID=2052"), std::string::npos) << stored;
 }
 
 }  // namespace

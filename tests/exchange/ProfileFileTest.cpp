@@ -293,9 +293,41 @@ TEST_F(ProfileFileTest, ValuesThatAreNotNumbersReadAsZero) {
     const wchar_t* key;
     const wchar_t* value;
   } expected[] = {
-      {L"dpi_flag", L"0"},         {L"dpi_index", L"2"},          {L"dpi_count", L"0"},
-      {L"dpi_group0_value", L"0"}, {L"dpi_group0_rgb", L"0"},     {L"report_rate", L"0"},
-      {L"sensor_flag", L"0"},      {L"dpi_group1_value", L"800"}, {L"button_respondtime", L"1"},
+      // Read as 0, then brought into what the mouse accepts: one stage of 50 DPI, selected.
+      {L"dpi_flag", L"0"},          {L"dpi_index", L"0"},          {L"dpi_count", L"1"},
+      {L"dpi_group0_value", L"50"}, {L"dpi_group0_rgb", L"0"},     {L"report_rate", L"0"},
+      {L"sensor_flag", L"0"},       {L"dpi_group1_value", L"800"}, {L"button_respondtime", L"1"},
+  };
+  for (const auto& e : expected) EXPECT_EQ(Config(1, e.key), e.value) << plat::ToUtf8(e.key);
+}
+
+TEST_F(ProfileFileTest, NumbersOutsideWhatTheMouseAcceptsAreClampedBeforeTheyAreStored) {
+  const std::wstring path =
+      WriteFile("p.xml", ProfileText("<Mouse_DPI dpi_flag=\"5\" dpi_index=\"9\" dpi_count=\"40\">\r\n"
+                                     "<DPI1 value=\"999999\" color=\"-1\"/>\r\n<DPI2 value=\"-300\" color=\"255\"/>\r\n"
+                                     "<DPI3 value=\"1234\" color=\"65280\"/>\r\n</Mouse_DPI>\r\n"
+                                     "<Mouse>\r\n<button_respondtime value=\"500\"/>\r\n<report_rate value=\"7\"/>\r\n"
+                                     "<sensor_flag value=\"255\"/>\r\n<liftoff_height value=\"3\"/>\r\n"
+                                     "<scroll_flag value=\"-4\"/>\r\n<e-sports_flag value=\"2\"/>\r\n</Mouse>"));
+  ASSERT_TRUE(ProfileFile(m_store, Kestrel()).Import(1, path, m_tasks));
+  const struct {
+    const wchar_t* key;
+    const wchar_t* value;
+  } expected[] = {
+      {L"dpi_flag", L"5"},
+      {L"dpi_count", L"6"},
+      {L"dpi_index", L"0"},
+      {L"dpi_group0_value", L"26000"},
+      {L"dpi_group0_rgb", L"16777215"},
+      {L"dpi_group1_value", L"50"},
+      {L"dpi_group1_rgb", L"255"},
+      {L"dpi_group2_value", L"1200"},
+      {L"button_respondtime", L"50"},
+      {L"report_rate", L"0"},
+      {L"sensor_flag", L"7"},
+      {L"liftoff_height", L"1"},
+      {L"scroll_flag", L"0"},
+      {L"highspeed_mode", L"1"},
   };
   for (const auto& e : expected) EXPECT_EQ(Config(1, e.key), e.value) << plat::ToUtf8(e.key);
 }
