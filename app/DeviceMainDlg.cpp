@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 
 #include "app/CUIMessageBox.h"
@@ -11,6 +12,8 @@
 #include "app/MainWindowIds.h"
 #include "app/pages/DeviceSettingsPage.h"
 #include "app/pages/DeviceSettingsPageIds.h"
+#include "app/pages/KeyPage.h"
+#include "app/pages/KeyPageIds.h"
 #include "app/pages/LightingPage.h"
 #include "app/pages/MacroPage.h"
 #include "app/pages/MacroPageIds.h"
@@ -43,6 +46,7 @@
 #include "platform/window/ShowCommand.h"
 #include "store/ProfileNames.h"
 #include "store/SettingsStore.h"
+#include "tessel/controls/MouseCtrl.h"
 #include "tessel/core/MControlFont.h"
 #include "tessel/core/MRender.h"
 #include "tessel/core/Manager.h"
@@ -166,6 +170,9 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       return chooseFile(owner, MacroFileChoice(save));
     };
   }
+  if (!m_hooks.chooseProgramFile) {
+    m_hooks.chooseProgramFile = [chooseFile](plat::HWND owner) { return chooseFile(owner, ProgramFileChoice()); };
+  }
   if (!m_hooks.typeText) {
     m_hooks.typeText = [this](const std::wstring& text) {
       if (!plat::X11TextPaster::Available()) {
@@ -181,6 +188,7 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
     SetPageHandler(page, handler.get());
     m_own_pages.push_back(std::move(handler));
   };
+  own(MainPage::Key, std::make_unique<KeyPage>(*this));
   own(MainPage::Performance, std::make_unique<PerformancePage>(*this));
   own(MainPage::DeviceSettings, std::make_unique<DeviceSettingsPage>(*this));
   own(MainPage::Lighting, std::make_unique<LightingPage>(*this));
@@ -619,6 +627,47 @@ std::wstring DeviceMainDlg::ChooseMacroFile(bool save) {
   return m_hooks.chooseMacroFile ? m_hooks.chooseMacroFile(GetSafeHwnd(), save) : std::wstring();
 }
 
+std::vector<DefaultKeyAssignment> DeviceMainDlg::DefaultKeys() const {
+  return m_catalog.DefaultKeys();
+}
+
+std::wstring DeviceMainDlg::ChooseProgramFile() {
+  std::wstring path = m_hooks.chooseProgramFile ? m_hooks.chooseProgramFile(GetSafeHwnd()) : std::wstring();
+  std::error_code error;
+  if (!path.empty() && !std::filesystem::is_regular_file(std::filesystem::path(path), error)) path.clear();
+  return path;
+}
+
+bool DeviceMainDlg::StartInputCapture(plat::RawInputSink sink, bool& seesOtherWindows) {
+  if (m_input_source) m_input_source->Stop();
+  if (!m_input_source) {
+    m_input_source = m_hooks.makeInputSource ? m_hooks.makeInputSource() : plat::MakeDesktopInputSource();
+  }
+  if (!m_input_source) return false;
+  // A refused registration is tried once more before it is reported.
+  if (!m_input_source->Start(sink) && !m_input_source->Start(sink)) return false;
+  seesOtherWindows = m_input_source->SeesOtherWindows();
+  return true;
+}
+
+void DeviceMainDlg::StopInputCapture() {
+  // The source stays: its own event handler may be what asked to stop.
+  if (m_input_source) m_input_source->Stop();
+}
+
+bool DeviceMainDlg::CursorOver(unsigned id) const {
+  MControl* control = Control(id);
+  if (control == nullptr || !control->IsVisible()) return false;
+  plat::POINT at{};
+  if (!plat::GetCursorPos(&at) || !plat::ScreenToClient(GetSafeHwnd(), &at)) return false;
+  const CRect r = control->GetRect();
+  return at.x >= r.left && at.x < r.right && at.y >= r.top && at.y < r.bottom;
+}
+
+void DeviceMainDlg::ShowMacroPage() {
+  ShowTabItem(kMacroTab);
+}
+
 void DeviceMainDlg::ShowMenu(unsigned notifyMsg, const std::vector<std::pair<long, int>>& items) {
   constexpr int kMenuWidth = 160;
   constexpr int kCursorOffset = 2;
@@ -977,15 +1026,27 @@ void DeviceMainDlg::ShowLightingPage(bool show) {
 void DeviceMainDlg::ClearCallouts() {
   m_callouts.clear();
   m_selected_callout = -1;
+  RunOnUiThread([this] {
+    if (auto* picture = dynamic_cast<Tessel::MouseCtrl*>(Control(key_id::kMousePicture))) picture->DeleteAllItems();
+  });
 }
 
 void DeviceMainDlg::AddCallout(const std::wstring& label, int keyValue, int direction, CalloutPoint anchor,
                                CalloutPoint labelPoint) {
   m_callouts.push_back(Callout{label, keyValue, direction, anchor, labelPoint});
+  RunOnUiThread([this, label, keyValue, direction, anchor, labelPoint] {
+    if (auto* picture = dynamic_cast<Tessel::MouseCtrl*>(Control(key_id::kMousePicture))) {
+      picture->AddItem(label.c_str(), keyValue, direction, Tessel::CPoint(anchor.x, anchor.y),
+                       Tessel::CPoint(labelPoint.x, labelPoint.y));
+    }
+  });
 }
 
 void DeviceMainDlg::SelectCallout(int index) {
   m_selected_callout = index;
+  RunOnUiThread([this, index] {
+    if (auto* picture = dynamic_cast<Tessel::MouseCtrl*>(Control(key_id::kMousePicture))) picture->SetSelectItem(index);
+  });
 }
 
 std::wstring DeviceMainDlg::SettingsFolder() const {

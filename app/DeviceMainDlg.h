@@ -117,6 +117,13 @@ class DeviceMainDlg : public Tessel::MDialog,
   int AskMessageBox(int titleId, int textId, int style) override;
   void LibraryChanged() override;
   std::wstring ChooseMacroFile(bool save) override;
+  std::vector<DefaultKeyAssignment> DefaultKeys() const override;
+  void PlaceKeyButtons(int functionType) override { SetKeyButtonRow(functionType); }
+  std::wstring ChooseProgramFile() override;
+  void ShowMacroPage() override;
+  bool StartInputCapture(plat::RawInputSink sink, bool& seesOtherWindows) override;
+  void StopInputCapture() override;
+  bool CursorOver(unsigned id) const override;
   void ShowMenu(unsigned notifyMsg, const std::vector<std::pair<long, int>>& items) override;
   int GetCurrentTab() const { return m_current_tab; }
   bool IsConnected() const { return m_connected; }
@@ -286,6 +293,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::map<unsigned, const LayoutRow*> m_id_rows;
   std::map<MainPage, MainPageHandler*> m_pages;
   std::vector<std::unique_ptr<MainPageHandler>> m_own_pages;
+  std::unique_ptr<plat::GlobalInputSource> m_input_source;
 
   std::vector<Callout> m_callouts;
   int m_selected_callout = -1;

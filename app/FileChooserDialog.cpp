@@ -28,6 +28,16 @@ plat::FileChoice ProfileFileChoice(bool save) {
   return XmlChoice(save, plat::LanText(profile_dlg_text::kFileFilter) + L" (*.xml)", L"profile.xml");
 }
 
+plat::FileChoice ProgramFileChoice() {
+  plat::FileChoice choice;
+  choice.title = plat::LanText(frame_text::kImport);
+  // Programs on this desktop carry no extension: every file is offered, the chosen one must
+  // exist.
+  choice.filterLabel = L"Application";
+  choice.pattern = L"*";
+  return choice;
+}
+
 plat::FileChoice MacroFileChoice(bool save) {
   return XmlChoice(save, L"Macros (*.xml)", L"macro.xml");
 }

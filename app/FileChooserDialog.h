@@ -15,3 +15,5 @@ std::wstring RunFileChooser(plat::HWND owner, const plat::FileChoice& choice, bo
 // The choices of the program's dialogs: profile files and macro files, open or save.
 plat::FileChoice ProfileFileChoice(bool save);
 plat::FileChoice MacroFileChoice(bool save);
+// The program a button starts.
+plat::FileChoice ProgramFileChoice();

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/os/GlobalInput.h"
 #include "platform/window/Messages.h"
 #include "tessel/core/CRect.h"
 
@@ -58,6 +60,10 @@ struct MainWindowHooks {
   std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
   // The file chooser of the macro page's import (save false) and export (save true).
   std::function<std::wstring(plat::HWND owner, bool save)> chooseMacroFile;
+  // The source of the desktop's keyboard and pointer input (recording macros); null: none.
+  std::function<std::unique_ptr<plat::GlobalInputSource>()> makeInputSource;
+  // The file chooser of the key page's program to start; empty: cancelled.
+  std::function<std::wstring(plat::HWND owner)> chooseProgramFile;
   // Types a stored text into the focused application; false when it could not.
   std::function<bool(const std::wstring& text)> typeText;
   // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.

@@ -221,7 +221,7 @@ const LayoutRow kRows[] = {
      .frames = 2,
      .text = 216,
      .rect = Anchored(FromW(-510), HalfH(-230), FromW(-10), HalfH(130))},
-    {.id = 88, .cls = L"CTextButton", .page = kKeys, .text = 217, .rect = S(500, 300, 620, 330)},
+    {.id = 88, .cls = L"CTextButton", .page = kKeys, .text = 217, .rect = S(500, 440, 620, 470)},
     ImageButton(95, kKeys, L"btn_openfile.png", 0, S(670, 150, 700, 180)),
     Text(89, kKeys, 218, S(500, 250, 620, 280)),
     Radio(90, kKeys, 601, L"IDC_MACRO_RADIO_LOOP1", S(500, 285, 700, 315)),

@@ -17,11 +17,13 @@
 #include "app/DeviceMainDlg.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
+#include "app/pages/KeyPageIds.h"
 #include "app/ProgramControlTarget.h"
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
 #include "app/Startup.h"
 #include "app/dialogs/SettingDlgIds.h"
+#include "keys/KeyFunctionType.h"
 #include "platform/os/HotplugBroadcaster.h"
 #include "platform/os/HotplugMonitor.h"
 #include "platform/os/Shell.h"
@@ -33,6 +35,8 @@
 #include "platform/window/Paint.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/Window.h"
+#include "tessel/controls/KeyFuncType.h"
+#include "tessel/controls/MouseCtrl.h"
 #include "tessel/core/Manager.h"
 #include "tessel/core/Notifications.h"
 
@@ -130,6 +134,28 @@ bool SavePicture(plat::HWND window, const std::string& stem) {
   return false;
 }
 
+// The key page with its second button chosen, once for each of a few function types, reached
+// as clicks reach them.
+bool SaveKeyPagePictures(DeviceMainDlg& main, plat::HWND window) {
+  auto* picture = dynamic_cast<Tessel::MouseCtrl*>(main.Control(key_id::kMousePicture));
+  auto* types = dynamic_cast<Tessel::KeyFuncType*>(main.Control(key_id::kTypeList));
+  if (picture == nullptr || types == nullptr) return false;
+  picture->SetSelectItem(2);
+  main.OnMessage(key_id::kMousePicture, Tessel::NOTIFY_CLICKED, 0, 0);
+  const std::pair<KeyFunctionType, const char*> shots[] = {{KeyFunctionType::MouseButton, "keys-mouse"},
+                                                           {KeyFunctionType::KeyboardKey, "keys-keyboard"},
+                                                           {KeyFunctionType::Macro, "keys-macro"},
+                                                           {KeyFunctionType::Shortcut, "keys-shortcut"},
+                                                           {KeyFunctionType::LaunchProgram, "keys-program"}};
+  bool saved = true;
+  for (const auto& [type, stem] : shots) {
+    types->SetCurData(static_cast<int>(type));
+    main.OnMessage(key_id::kTypeList, Tessel::NOTIFY_CLICKED, 0, 0);
+    saved = SavePicture(window, stem) && saved;
+  }
+  return saved;
+}
+
 // Opens a dialog as its button does and, once its modal loop runs, saves each picture `take`
 // makes of it, then closes it.
 bool SaveModalPictures(DeviceMainDlg& main, unsigned button, const wchar_t* title,
@@ -185,6 +211,7 @@ void PictureTick(plat::HWND window, plat::UINT, plat::UINT_PTR, plat::DWORD) {
   for (const auto& [item, stem] : pages) {
     if (main != nullptr && main->ShowTabItem(item)) saved = SavePicture(window, stem) && saved;
   }
+  if (main != nullptr && main->ShowTabItem(frame_id::kKeyTab)) saved = SaveKeyPagePictures(*main, window) && saved;
   if (main != nullptr) saved = SaveDialogPictures(*main) && saved;
   g_pictures->saved = saved;
   g_pictures->failed = !saved;

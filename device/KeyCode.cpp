@@ -180,6 +180,9 @@ KeyCode EncodeKeyCode(const KeyCode& previous, const KeyMacroData& data, std::sp
     case static_cast<int>(KeyFunctionType::LaunchProgram):
     case static_cast<int>(KeyFunctionType::OpenWebPage):
     case static_cast<int>(KeyFunctionType::SendText):
+      // The mouse hands the byte back when the button is pressed: a reference that does not fit
+      // would come back as another entry's, so the slot keeps what it had.
+      if (data.macro_value < 0 || data.macro_value > 0xFF) return previous;
       code[0] = 0x50;
       code[1] = Low(data.macro_type);
       code[2] = Low(data.macro_value);

@@ -9,6 +9,18 @@
 
 namespace {
 
+// The mouse reports a program, address or text button by one byte of its record: an id above it
+// cannot be told apart from a smaller one.
+constexpr int kMaxReportedReference = 0xFF;
+
+// A payload row whose id the report byte cannot carry is removed again and refused.
+bool FitsReportByte(SettingsStore& store, int id) {
+  if (id <= 0) return false;
+  if (id <= kMaxReportedReference) return true;
+  store.DeleteKeyOtherData(id);
+  return false;
+}
+
 constexpr int kDisabledText = 139;
 constexpr int kShownMacroPrefixText = 351;
 constexpr int kSampleTextNameText = 460;
@@ -126,7 +138,7 @@ std::optional<KeyMacroData> LaunchProgramAssignment(SettingsStore& store, int pr
                                                     const std::wstring& name, const std::wstring& program) {
   if (name.empty() || program.empty()) return std::nullopt;
   const int id = store.AddKeyOtherData(name, program, static_cast<int>(KeyFunctionType::LaunchProgram));
-  if (id <= 0) return std::nullopt;
+  if (!FitsReportByte(store, id)) return std::nullopt;
   return MakeKeyAssignment(profile, keyCode, KeyFunctionType::LaunchProgram, id, 0, 0, name);
 }
 
@@ -134,12 +146,12 @@ std::optional<KeyMacroData> OpenWebPageAssignment(SettingsStore& store, int prof
                                                   const std::wstring& address) {
   if (address.empty()) return std::nullopt;
   const int id = store.AddKeyOtherData(address, L"", static_cast<int>(KeyFunctionType::OpenWebPage));
-  if (id <= 0) return std::nullopt;
+  if (!FitsReportByte(store, id)) return std::nullopt;
   return MakeKeyAssignment(profile, keyCode, KeyFunctionType::OpenWebPage, id, 0, 0, address);
 }
 
 std::optional<KeyMacroData> SendTextAssignment(int profile, int keyCode, const TextInfo& text) {
-  if (text.text_id <= 0) return std::nullopt;
+  if (text.text_id <= 0 || text.text_id > kMaxReportedReference) return std::nullopt;
   return MakeKeyAssignment(profile, keyCode, KeyFunctionType::SendText, text.text_id, 0, 0, ShownTextName(text.name));
 }
 

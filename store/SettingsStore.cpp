@@ -573,6 +573,17 @@ int SettingsStore::SaveKeyMacro(const KeyMacroData& data) {
   int id = 0;
   {
     SQLiteStatement st;
+    // The program or address the replaced row pointed at goes with it, unless another button
+    // still uses it (a copied profile): no rows nobody refers to are left behind.
+    int oldOther = 0;
+    m_db.Prepare(st,
+                 "SELECT macro_value FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ? "
+                 "and macro_type IN (9, 10)",
+                 -1);
+    st.BindInt(1, data.profile);
+    st.BindInt(2, data.fn_layer);
+    st.BindInt(3, data.key_code);
+    if (st.Step() == SQLITE_ROW) oldOther = st.GetInt(0);
     m_db.Prepare(st, "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?", -1);
     st.BindInt(1, data.profile);
     st.BindInt(2, data.fn_layer);
@@ -595,6 +606,15 @@ int SettingsStore::SaveKeyMacro(const KeyMacroData& data) {
       st.BindInt(9, data.macro_value3);
       BindText(st, 10, data.macro_desc);
       id = InsertedId(WriteOk(st.Step()));
+    }
+    if (oldOther != 0) {
+      m_db.Prepare(st,
+                   "DELETE FROM t_key_otherdata WHERE macro_value = ? and NOT EXISTS (SELECT 1 FROM "
+                   "t_key_macro_data WHERE macro_type IN (9, 10) and macro_value = ?)",
+                   -1);
+      st.BindInt(1, oldOther);
+      st.BindInt(2, oldOther);
+      st.Step();
     }
   }
   return batch.Commit() ? id : 0;
@@ -649,6 +669,14 @@ int SettingsStore::AddKeyOtherData(const std::wstring& macro_desc, const std::ws
   BindText(st, 2, param);
   st.BindInt(3, type);
   return InsertedId(WriteOk(st.Step()));
+}
+
+bool SettingsStore::DeleteKeyOtherData(int macro_value) {
+  std::lock_guard lock(m_lock);
+  SQLiteStatement st;
+  m_db.Prepare(st, "DELETE FROM t_key_otherdata WHERE macro_value = ?", -1);
+  st.BindInt(1, macro_value);
+  return WriteOk(st.Step());
 }
 
 bool SettingsStore::GetKeyOtherData(int macro_value, std::wstring& macro_desc, std::wstring& param, int& type) {

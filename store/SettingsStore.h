@@ -118,6 +118,7 @@ class SettingsStore {
   int AddKeyOtherData(const std::wstring& macro_desc, const std::wstring& param, int type);
   // The outputs are set, and true returned, only when the row exists.
   bool GetKeyOtherData(int macro_value, std::wstring& macro_desc, std::wstring& param, int& type);
+  bool DeleteKeyOtherData(int macro_value);
 
   // --- lighting (t_light_data) ------------------------------------------------------------
   int CountLights(int profile);  // 0 also when the count fails

@@ -12,9 +12,11 @@
 #include "keys/KeyConversions.h"
 #include "platform/os/Format.h"
 #include "platform/os/Language.h"
+#include "platform/os/TextConvert.h"
 #include "store/SettingsStore.h"
 #include "tessel/controls/CRadioButton.h"
 #include "tessel/controls/CRecordList.h"
+#include "tessel/controls/MButton.h"
 #include "tessel/controls/MComboBox.h"
 #include "tessel/controls/MEdit.h"
 #include "tessel/controls/MacroList.h"
@@ -623,7 +625,106 @@ long MacroPage::OnControlMessage(unsigned id, unsigned code, unsigned, long lPar
     case kInsert:
       OnInsert();
       return 1;
+    case kRecord:
+      OnRecord();
+      return 1;
     default:
       return 0;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recording
+
+void MacroPage::OnRecord() {
+  if (SelectedMacro() <= 0) {
+    m_host.AskMessageBox(macro_text::kStartRecording, macro_text::kSelectMacroFirst, 0);
+    return;
+  }
+  if (m_recorder.Recording()) {
+    StopRecording();
+    Save();
+    return;
+  }
+  if (EventCount() >= kMaxEvents) {
+    m_host.AskMessageBox(macro_text::kRecordingTitle, macro_text::kTooManyEvents, 0);
+    return;
+  }
+  StartRecording();
+}
+
+void MacroPage::StartRecording() {
+  int mode = MacroRecorder::kNoDelay;
+  int uniform = 0;
+  if (auto* r = dynamic_cast<Tessel::CCheckButton*>(m_host.Control(kRecordedDelay)); r != nullptr && r->GetCheck()) {
+    mode = MacroRecorder::kRecordedDelay;
+  }
+  if (auto* r = dynamic_cast<Tessel::CCheckButton*>(m_host.Control(kUniformDelay)); r != nullptr && r->GetCheck()) {
+    mode = MacroRecorder::kUniformDelay;
+    NormaliseUniformDelay();
+    if (auto* edit = dynamic_cast<Tessel::MEdit*>(m_host.Control(kUniformDelayEdit))) {
+      uniform = plat::ParseDecimal(std::wstring(edit->GetEditText()));
+    }
+  }
+  m_decoder.Reset();
+  bool seesOtherWindows = true;
+  if (!m_host.StartInputCapture([this](const plat::RawInput& input) { OnInput(input); }, seesOtherWindows)) {
+    // Never shown as recording when nothing can arrive.
+    m_host.AskMessageBox(macro_text::kRecordingTitle, macro_text::kCaptureRefused, 0);
+    return;
+  }
+  m_recorder.Start(mode, uniform);
+  if (auto* button = dynamic_cast<Tessel::MButton*>(m_host.Control(kRecord))) {
+    button->SetTitle(plat::LanText(macro_text::kStopRecording).c_str());
+    button->SetIconImage(L"icon/icon_stop_rec.png", 4);
+  }
+  SetEditingEnabled(false);
+  if (!seesOtherWindows) m_host.AskMessageBox(macro_text::kRecordingTitle, macro_text::kCaptureOwnWindowOnly, 0);
+}
+
+void MacroPage::StopRecording() {
+  m_host.StopInputCapture();
+  m_recorder.Stop();
+  if (auto* button = dynamic_cast<Tessel::MButton*>(m_host.Control(kRecord))) {
+    button->SetTitle(plat::LanText(macro_text::kStartRecording).c_str());
+    button->SetIconImage(L"icon/icon_rec.png", 4);
+  }
+  SetEditingEnabled(true);
+}
+
+void MacroPage::EndTransientState() {
+  if (!m_recorder.Recording()) return;
+  StopRecording();
+  Save();
+}
+
+void MacroPage::OnInput(const plat::RawInput& input) {
+  if (!m_recorder.Recording()) return;
+  auto* events = dynamic_cast<Tessel::CRecordList*>(m_host.Control(kEvents));
+  if (events == nullptr) return;
+  const CapturedInput captured = m_decoder.Decode(input);
+  const bool onButton = captured.kind == CapturedInput::kMouse && m_host.CursorOver(kRecord);
+  const MacroRecorder::Step step = m_recorder.Record(captured, EventCount(), onButton);
+  if (step.previousDelay) events->UpdateDelayTime(*step.previousDelay);
+  if (step.event) events->AddString(step.event->text.c_str(), step.event->type, step.event->value, step.event->delay);
+  UpdateCounter();
+  if (step.stop) {
+    StopRecording();
+    Save();
+    m_host.AskMessageBox(macro_text::kRecordingTitle, macro_text::kTooManyEvents, 0);
+  }
+}
+
+void MacroPage::SetEditingEnabled(bool enabled) {
+  // While recording only the record button answers: nothing else may change the list.
+  for (unsigned id : {kList, kNew, kImport, kExport, kEvents, kDeleteEvent, kDeleteAllEvents, kNoDelay, kRecordedDelay,
+                      kUniformDelay, kUniformDelayEdit, kInsertPosition, kInsertKey, kInsertButton, kInsertWheel,
+                      kInsertDelay, kKeyEdit, kDelayEdit, kButtonCombo, kInsert}) {
+    if (Tessel::MControl* c = m_host.Control(id)) c->SetEnabled(enabled ? 1 : 0);
+  }
+  // The uniform delay field answers only with its radio.
+  auto* uniform = dynamic_cast<Tessel::CCheckButton*>(m_host.Control(kUniformDelay));
+  if (Tessel::MControl* edit = m_host.Control(kUniformDelayEdit); edit != nullptr && enabled) {
+    edit->SetEnabled(uniform != nullptr && uniform->GetCheck() ? 1 : 0);
   }
 }

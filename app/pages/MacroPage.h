@@ -1,7 +1,7 @@
 // The macro page: the model's macro library (shared by all profiles) and the event editor of the
 // selected macro.  Every change of a macro's events or delay settings stores the whole macro
 // and asks for the macro image to be written to the mouse; macro files are exported from the
-// selected macro and imported as new macros.  Recording from live input is not done here.
+// selected macro and imported as new macros.  The record button records the desktop's keys and clicks into the selected macro.
 #pragma once
 
 #include <string>
@@ -9,6 +9,8 @@
 
 #include "app/pages/MainPageHandler.h"
 #include "app/pages/PageHost.h"
+#include "keys/InputDecoder.h"
+#include "keys/MacroRecorder.h"
 #include "store/StoreRecords.h"
 
 class MacroPage : public MainPageHandler {
@@ -37,6 +39,9 @@ class MacroPage : public MainPageHandler {
 
   // The selected macro's id, 0 when none is selected.
   int SelectedMacro();
+  // The device went away or changed: a recording ends.
+  void EndTransientState() override;
+  bool Recording() const { return m_recorder.Recording(); }
 
  private:
   struct Event {
@@ -70,5 +75,13 @@ class MacroPage : public MainPageHandler {
   unsigned CheckedInsertKind();
   int EventCount();
 
+  void OnRecord();
+  void StartRecording();
+  void StopRecording();
+  void OnInput(const plat::RawInput& input);
+  void SetEditingEnabled(bool enabled);
+
   PageHost& m_host;
+  InputDecoder m_decoder;
+  MacroRecorder m_recorder;
 };

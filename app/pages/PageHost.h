@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "device/DefaultKeyAssignment.h"
 #include "device/DeviceTask.h"
 #include "device/DeviceView.h"
+#include "platform/os/GlobalInput.h"
 
 namespace Tessel {
 class MControl;
@@ -51,4 +53,19 @@ class PageHost {
   // A context menu at the cursor: items of (item id, language text).  The choice arrives at the
   // page as notifyMsg with the item id in lParam.
   virtual void ShowMenu(unsigned notifyMsg, const std::vector<std::pair<long, int>>& items) = 0;
+
+  // The key page: the model's default button functions, the place of its Default/Save row for
+  // a function type, the file chooser for a program to start (empty when cancelled), and the
+  // switch to the macro page.
+  virtual std::vector<DefaultKeyAssignment> DefaultKeys() const = 0;
+  virtual void PlaceKeyButtons(int functionType) = 0;
+  virtual std::wstring ChooseProgramFile() = 0;
+  virtual void ShowMacroPage() = 0;
+
+  // The desktop's keyboard and pointer input reaches sink until StopInputCapture: false when it
+  // cannot be captured.  seesOtherWindows is false where only this program's windows are seen.
+  virtual bool StartInputCapture(plat::RawInputSink sink, bool& seesOtherWindows) = 0;
+  virtual void StopInputCapture() = 0;
+  // Whether the pointer is over the control now.
+  virtual bool CursorOver(unsigned id) const = 0;
 };

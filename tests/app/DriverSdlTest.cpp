@@ -26,6 +26,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 // clang-format on
 
 namespace {
@@ -163,6 +164,14 @@ class PointerOnWindow {
     std::this_thread::sleep_for(700ms);
   }
 
+  // Presses and releases a key wherever the focus is.
+  void Type(KeySym sym) {
+    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), True, CurrentTime);
+    XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, sym), False, CurrentTime);
+    XSync(m_display, False);
+    std::this_thread::sleep_for(200ms);
+  }
+
  private:
   Display* m_display;
 };
@@ -180,6 +189,7 @@ constexpr int kOfferCancel[] = {710, 473};  // the second button of a message bo
 constexpr int kMacroTab[] = {80, 330};
 constexpr int kTextTab[] = {71, 390};
 constexpr int kNewButton[] = {305, 681};  // the same place on the macro and the text page
+constexpr int kRecordButton[] = {1060, 175};
 
 TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
@@ -296,6 +306,39 @@ TEST(DriverSdl, GearOpensTheSettingsWhoseLanguageRetitlesTheWindowAndTheProfileP
   std::ifstream values(root.Path() / "config" / kTitle / "values");
   const std::string stored((std::istreambuf_iterator<char>(values)), std::istreambuf_iterator<char>());
   EXPECT_NE(stored.find("LCID=2052"), std::string::npos) << stored;
+}
+
+TEST(DriverSdl, KeysTypedWhileRecordingAreStoredInTheNewMacro) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  testing_support::TempDir root;
+  auto env = SdlProgramEnvironment(root);
+
+  ChildProcess program(kProgram, {"--simulate"}, env);
+  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
+  ASSERT_TRUE(WaitUntilViewable(10s));
+  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
+  PointerOnWindow pointer;
+  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+
+  pointer.Click(kKestrelCard[0], kKestrelCard[1]);
+  pointer.Click(kMacroTab[0], kMacroTab[1]);
+  pointer.Click(kNewButton[0], kNewButton[1]);
+  pointer.Click(kRecordButton[0], kRecordButton[1]);
+  for (KeySym sym : {XK_a, XK_b, XK_c}) pointer.Type(sym);
+  pointer.Click(kRecordButton[0], kRecordButton[1]);  // the stopping click is not recorded
+
+  program.Signal(SIGTERM);
+  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+
+  SettingsStore store;
+  ASSERT_TRUE(store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel"));
+  std::vector<MacroData> macros;
+  ASSERT_EQ(store.ListMacros(macros), 1);
+  std::vector<MacroItem> items;
+  store.ListMacroItems(macros[0].macro_id, items);
+  std::vector<std::pair<int, int>> events;
+  for (const MacroItem& item : items) events.emplace_back(item.type, item.value);
+  EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{2, 'A'}, {3, 'A'}, {2, 'B'}, {3, 'B'}, {2, 'C'}, {3, 'C'}}));
 }
 
 }  // namespace

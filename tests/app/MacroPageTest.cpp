@@ -12,6 +12,7 @@
 #include "app/pages/MacroPageIds.h"
 #include "keys/KeyFunctionType.h"
 #include "platform/os/FileChooser.h"
+#include "platform/os/GlobalInput.h"
 #include "platform/window/Window.h"
 #include "tessel/controls/CRadioButton.h"
 #include "tessel/controls/CRecordList.h"
@@ -462,6 +463,128 @@ TEST_F(MacroPageTest, TheListFollowsTheModelsSettingsFile) {
   dialog->ApplyLanguage();
   EXPECT_EQ(List()->GetItemText(0), L"宏 1");
   plat::CurrentLanguage = plat::kLangEnglish;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recording from an injected input source
+
+// Stands in for the desktop: the test hands it the input a user would make.
+struct InjectedInput : plat::GlobalInputSource {
+  bool Start(plat::RawInputSink s) override {
+    ++starts;
+    if (refuse) return false;
+    sink = std::move(s);
+    return true;
+  }
+  void Stop() override { sink = nullptr; }
+  bool SeesOtherWindows() const override { return global; }
+  void Key(int vk, bool down) {
+    if (sink) sink({plat::RawInput::Device::Keyboard, down, vk});
+  }
+  void Type(int vk) {
+    Key(vk, true);
+    Key(vk, true);  // auto-repeat
+    Key(vk, false);
+  }
+  plat::RawInputSink sink;
+  bool refuse = false;
+  bool global = true;
+  int starts = 0;
+};
+
+class MacroRecordingTest : public MacroPageTest {
+ protected:
+  void SetUp() override {
+    MacroPageTest::SetUp();
+    hooks.makeInputSource = [this] {
+      auto source = std::make_unique<InjectedInput>();
+      input = source.get();
+      return source;
+    };
+  }
+  bool RecordButtonSaysStop() {
+    return dynamic_cast<Tessel::MControlFont*>(dialog->Control(macro_id::kRecord))->GetTitle() == plat::LanText(359);
+  }
+  InjectedInput* input = nullptr;
+};
+
+TEST_F(MacroRecordingTest, TypedKeysAreRecordedWithTheirDelaysAndStoredOnStop) {
+  OpenPage();
+  Press(macro_id::kNew);
+  const int macro = Selected();
+  Press(macro_id::kRecordedDelay);
+  Press(macro_id::kRecord);
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(RecordButtonSaysStop());
+  EXPECT_FALSE(dialog->Control(macro_id::kInsert)->IsEnabled()) << "the page is locked while recording";
+  for (int vk : {'A', 'B', 'C'}) {
+    input->Type(vk);
+    clock.Advance(std::chrono::milliseconds(120));
+  }
+  input->Key(600, true);  // no such key: dropped
+  EXPECT_EQ(Counter(), L"6/200");
+  Press(macro_id::kRecord);
+  EXPECT_FALSE(RecordButtonSaysStop());
+  EXPECT_TRUE(dialog->Control(macro_id::kInsert)->IsEnabled());
+  EXPECT_THAT(Stored(macro), ElementsAre(Ev{L"↓  A", 2, 'A', 10}, Ev{L"↑  A", 3, 'A', 120}, Ev{L"↓  B", 2, 'B', 10},
+                                         Ev{L"↑  B", 3, 'B', 120}, Ev{L"↓  C", 2, 'C', 10}, Ev{L"↑  C", 3, 'C', 10}))
+      << "a pause becomes the delay of the event before it; no pause keeps the event's own";
+  input->Type('D');
+  EXPECT_EQ(Stored(macro).size(), 6u) << "nothing arrives after stop";
+}
+
+TEST_F(MacroRecordingTest, ARefusedCaptureIsToldAndNeverShownAsRecording) {
+  hooks.makeInputSource = [this] {
+    auto source = std::make_unique<InjectedInput>();
+    source->refuse = true;
+    input = source.get();
+    return source;
+  };
+  OpenPage();
+  Press(macro_id::kNew);
+  Press(macro_id::kRecord);
+  EXPECT_EQ(input->starts, 2) << "tried once more";
+  EXPECT_FALSE(RecordButtonSaysStop());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(plat::LanText(1401)), std::wstring::npos);
+}
+
+TEST_F(MacroRecordingTest, OwnWindowOnlyCaptureIsToldWhenRecordingStarts) {
+  hooks.makeInputSource = [this] {
+    auto source = std::make_unique<InjectedInput>();
+    source->global = false;
+    input = source.get();
+    return source;
+  };
+  OpenPage();
+  Press(macro_id::kNew);
+  Press(macro_id::kRecord);
+  EXPECT_TRUE(RecordButtonSaysStop());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(plat::LanText(1402)), std::wstring::npos);
+}
+
+TEST_F(MacroRecordingTest, TheTwoHundredthEventEndsRecordingAndADeviceChangeStopsIt) {
+  OpenPage();
+  Press(macro_id::kNew);
+  const int macro = Selected();
+  Press(macro_id::kRecord);
+  for (int i = 0; i < 100; ++i) input->Type('A' + i % 26);
+  EXPECT_FALSE(RecordButtonSaysStop());
+  EXPECT_EQ(Counter(), L"200/200");
+  EXPECT_EQ(Stored(macro).size(), 200u);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes.back().find(plat::LanText(422)), std::wstring::npos);
+
+  Press(macro_id::kNew);
+  const int second = Selected();
+  Press(macro_id::kRecord);
+  input->Type('Q');
+  ASSERT_TRUE(RecordButtonSaysStop());
+  UnplugAndAnnounce(mouse);
+  Pump();
+  EXPECT_FALSE(RecordButtonSaysStop());
+  EXPECT_EQ(Stored(second).size(), 2u);
 }
 
 }  // namespace

@@ -123,7 +123,10 @@ TEST(KeyCodeTest, MultimediaMacroDisabledAndHostFunctions) {
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(5, 7, 1, 1), placed), previous) << "a deleted macro";
 
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(8, 1), kNoMacros), (KeyCode{0, 0, 0, 0}));
-  EXPECT_EQ(EncodeKeyCode(previous, Assignment(9, 0x105), kNoMacros), (KeyCode{0x50, 0x09, 0x05, 0x66}));
+  EXPECT_EQ(EncodeKeyCode(previous, Assignment(9, 0xFF), kNoMacros), (KeyCode{0x50, 0x09, 0xFF, 0x66}));
+  // A reference the report byte cannot carry would come back as another program's: refused.
+  EXPECT_EQ(EncodeKeyCode(previous, Assignment(9, 0x105), kNoMacros), previous);
+  EXPECT_EQ(EncodeKeyCode(previous, Assignment(11, 256), kNoMacros), previous);
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(10, 7), kNoMacros), (KeyCode{0x50, 0x0A, 0x07, 0x66}));
   EXPECT_EQ(EncodeKeyCode(previous, Assignment(11, 3), kNoMacros), (KeyCode{0x50, 0x0B, 0x03, 0x66}));
   for (int type : {0, 3, 6, 12, -1}) EXPECT_EQ(EncodeKeyCode(previous, Assignment(type, 1), kNoMacros), previous);

@@ -166,7 +166,9 @@ TEST_F(HostActionRunnerTest, TextIsTypedAndTheLowByteFindsTheStoredId) {
   TextInfo last;
   last.text_id = id;
   last.name = L"last";
-  store.SaveKeyMacro(*SendTextAssignment(profile, 5, last));
+  EXPECT_FALSE(SendTextAssignment(profile, 5, last)) << "new assignments refuse ids above one byte";
+  // A row written by an earlier version is still found by its low byte.
+  store.SaveKeyMacro(MakeKeyAssignment(profile, 5, KeyFunctionType::SendText, id, 0, 0, last.name));
 
   ASSERT_TRUE(runner.Run(11, id & 0xFF));
   ASSERT_TRUE(runner.Run(11, 1));  // no assignment with that low byte: the byte itself

@@ -88,6 +88,24 @@ TEST_F(KeyAssignmentTest, ListValuesTakeTheirLanguageTexts) {
   EXPECT_EQ(DisabledAssignment(profile, 1).macro_desc, plat::LanText(139));
 }
 
+TEST_F(KeyAssignmentTest, ReferencesTheMouseCannotReportAreRefused) {
+  // Fill the payload table up to the last id one report byte carries.
+  int last = 0;
+  while (last < 0xFF) last = store.AddKeyOtherData(L"x", L"", 10);
+  ASSERT_EQ(last, 0xFF);
+  EXPECT_FALSE(OpenWebPageAssignment(store, profile, 4, L"example.com"));
+  EXPECT_FALSE(LaunchProgramAssignment(store, profile, 4, L"true", L"/usr/bin/true"));
+  std::wstring desc, param;
+  int type = 0;
+  EXPECT_FALSE(store.GetKeyOtherData(0x100, desc, param, type)) << "the refused row is not left behind";
+  TextInfo text;
+  text.text_id = 0x100;
+  text.name = L"t";
+  EXPECT_FALSE(SendTextAssignment(profile, 4, text));
+  text.text_id = 0xFF;
+  EXPECT_TRUE(SendTextAssignment(profile, 4, text));
+}
+
 TEST_F(KeyAssignmentTest, ProgramsAndAddressesNeedANameAndAStoredRow) {
   EXPECT_FALSE(LaunchProgramAssignment(store, profile, 4, L"", L"/usr/bin/true"));
   EXPECT_FALSE(OpenWebPageAssignment(store, profile, 4, L""));

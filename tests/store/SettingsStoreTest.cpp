@@ -332,6 +332,27 @@ TEST_F(SettingsStoreTest, ButtonPayloadsAreFoundByTheirId) {
   EXPECT_EQ(type, 1);
 }
 
+TEST_F(SettingsStoreTest, ReplacingAProgramButtonRemovesItsPayloadUnlessStillUsed) {
+  Open();
+  auto program = [](int profile, int key_code, int payload) {
+    KeyMacroData k = Key(profile, key_code, payload);
+    k.macro_type = 9;
+    return k;
+  };
+  std::wstring desc, param;
+  int type = 0;
+  const int id = m_store.AddKeyOtherData(L"editor", L"/usr/bin/gedit", 9);
+  ASSERT_GT(m_store.SaveKeyMacro(program(1, 2, id)), 0);
+  ASSERT_GT(m_store.SaveKeyMacro(program(2, 2, id)), 0);  // the same program in a copied profile
+  ASSERT_GT(m_store.SaveKeyMacro(program(1, 2, id)), 0);  // saved again unchanged: kept
+  ASSERT_GT(m_store.SaveKeyMacro(Key(1, 2, 4)), 0);       // profile 1 moves to a key
+  EXPECT_TRUE(m_store.GetKeyOtherData(id, desc, param, type));
+  KeyMacroData restore = Key(2, 2, 0);
+  restore.macro_type = 1;
+  m_store.SaveKeyMacro(restore);  // the last user restores the default
+  EXPECT_FALSE(m_store.GetKeyOtherData(id, desc, param, type));
+}
+
 TEST_F(SettingsStoreTest, ProfileGetsTheDefaultLightsOnce) {
   Open();
   EXPECT_EQ(m_store.CountLights(1), 0);
