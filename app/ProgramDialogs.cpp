@@ -3,6 +3,7 @@
 #include "app/CUIMessageBox.h"
 #include "app/TrayMenu.h"
 #include "app/WaitDlg.h"
+#include "app/dialogs/DonglePairDlg.h"
 
 DeviceMainDlg::Hooks ProgramDialogHooks() {
   DeviceMainDlg::Hooks hooks;
@@ -14,5 +15,9 @@ DeviceMainDlg::Hooks ProgramDialogHooks() {
     ShowWaitDialog(owner, wait);
   };
   hooks.trayMenu = RunTrayMenu;
+  hooks.runPairingDialog = [](plat::HWND owner) {
+    DonglePairDlg pairing(DeviceManager::Instance());
+    RunDonglePairDialog(owner, pairing);
+  };
   return hooks;
 }

@@ -304,7 +304,10 @@ int RunDriver(const std::vector<std::string>& arguments) {
     if (options.simulate) {
       simulated = std::make_unique<SimulatedDevices>(SimulatedDevices::StateFolder(),
                                                      options.simulateFactory ? sim::SimDeviceSet::Start::Factory
-                                                                             : sim::SimDeviceSet::Start::Saved);
+                                                                             : sim::SimDeviceSet::Start::Saved,
+                                                     options.simulateUnpairable ? sim::SimDeviceSet::ReceiverMouse::Unpairable
+                                                     : options.simulateUnlinked ? sim::SimDeviceSet::ReceiverMouse::Unlinked
+                                                                                : sim::SimDeviceSet::ReceiverMouse::Linked);
     }
     plat::HidInterfaceBroadcaster broadcaster;
     plat::HotplugMonitor hotplug(broadcaster, simulated ? simulated->MakeHotplugSource() : nullptr);

@@ -16,6 +16,12 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
     } else if (a == "--simulate-factory") {
       options.simulate = true;
       options.simulateFactory = true;
+    } else if (a == "--simulate-unlinked") {
+      options.simulate = true;
+      options.simulateUnlinked = true;
+    } else if (a == "--simulate-unpairable") {
+      options.simulate = true;
+      options.simulateUnpairable = true;
     } else if (a == "--verbose") {
       options.verbose = true;
     } else if (a == "--screenshot") {
@@ -36,7 +42,8 @@ ProgramOptions ParseProgramOptions(const std::vector<std::string>& arguments) {
 }
 
 std::string ProgramUsage() {
-  return "Usage: orvek-driver [--simulate | --simulate-factory] [--verbose] [-autorun] [--screenshot FOLDER] [--help]\n"
+  return "Usage: orvek-driver [--simulate | --simulate-factory] [--simulate-unlinked | --simulate-unpairable]\n"
+         "                    [--verbose] [-autorun] [--screenshot FOLDER] [--help]\n"
          "\n"
          "Configures ORVEK gaming mice, wired or through their 2.4 GHz receiver.\n"
          "\n"
@@ -44,6 +51,10 @@ std::string ProgramUsage() {
          "                       the plugged-in devices, so every page can be tried without hardware;\n"
          "                       they keep their settings between runs (shared with orvekctl --simulate)\n"
          "  --simulate-factory   the same, with the simulated devices back in their factory state\n"
+         "  --simulate-unlinked  simulate, with the receiver's mouse not paired: \"Pair receiver\" on\n"
+         "                       the device page puts the receiver into pairing mode and the mouse\n"
+         "                       links a few seconds later\n"
+         "  --simulate-unpairable  the same, but the receiver's pairing search never finds the mouse\n"
          "  --verbose            trace to standard error every report sent to and read from the\n"
          "                       devices (in hex), open failures, retries, store and catalog\n"
          "                       failures (the same as ORVEK_DEBUG=1)\n"

@@ -11,6 +11,10 @@ struct ProgramOptions {
   // With simulate: the simulated devices start from their factory state instead of the state
   // they kept from the last run.
   bool simulateFactory = false;
+  // With simulate: the receiver's mouse is not paired; pairing links it after a moment, or
+  // (unpairable) never does.
+  bool simulateUnlinked = false;
+  bool simulateUnpairable = false;
   // --verbose: the diagnostic trace on stderr, as ORVEK_DEBUG=1 turns it on.
   bool verbose = false;
   // Save pictures of the main window into this folder and end (headless backend only).

@@ -7,8 +7,9 @@
 
 std::string SimulatedDevices::StateFolder() { return sim::SimDeviceSet::DefaultStateFolder(); }
 
-SimulatedDevices::SimulatedDevices(const std::string& stateFolder, sim::SimDeviceSet::Start start)
-    : m_set(stateFolder, start) {
+SimulatedDevices::SimulatedDevices(const std::string& stateFolder, sim::SimDeviceSet::Start start,
+                                   sim::SimDeviceSet::ReceiverMouse receiverMouse)
+    : m_set(stateFolder, start, receiverMouse) {
   DeviceManager::Instance().SetBackend(&m_set.Bus());
   // The receiver is a Merlin's: its recovery state shows that model's recovery product id.
   m_set.Receiver()->SetRecoveryProductId(0x642E);

@@ -1,4 +1,5 @@
-// The simulated hardware of --simulate: a wired mouse and a receiver with its mouse linked on
+// The simulated hardware of --simulate: a wired mouse and a receiver with its mouse linked (or
+// waiting to be paired) on
 // the simulator's HID bus (sim::SimDeviceSet, which keeps their state between runs), installed
 // as the device manager's backend, with the bus's hot-plug events as the program's hot-plug
 // source.  The bus is also served on the simulator's bridge, named in our environment, so the
@@ -25,7 +26,8 @@ class SimulatedDevices {
 
   // stateFolder empty: nothing is kept between runs.
   explicit SimulatedDevices(const std::string& stateFolder = {},
-                            sim::SimDeviceSet::Start start = sim::SimDeviceSet::Start::Saved);
+                            sim::SimDeviceSet::Start start = sim::SimDeviceSet::Start::Saved,
+                            sim::SimDeviceSet::ReceiverMouse receiverMouse = sim::SimDeviceSet::ReceiverMouse::Linked);
   // Saves the devices' state and restores the hidapi backend.
   ~SimulatedDevices();
   SimulatedDevices(const SimulatedDevices&) = delete;

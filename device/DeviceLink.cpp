@@ -98,13 +98,10 @@ std::vector<DeviceTask> DeviceLink::QueuedTasks() const {
 // ---- worker ----
 
 bool DeviceLink::WorkerTurn() {
-  if (m_pairing_open.load()) {
-    // The pairing dialog's worker owns the devices: what is queued now is dropped, not delayed.
-    plat::MutexLock guard(m_queue_lock);
-    if (m_task_queue.empty()) return true;
-    m_task_queue.pop_front();
-    return false;
-  }
+  // The pairing dialog's worker owns the devices: what is queued now waits until it has closed
+  // (setting changes made just before are sent then, before the refresh that follows pairing
+  // reads the device back).
+  if (m_pairing_open.load()) return true;
 
   DeviceTask code = DeviceTask::InitialRead;
   bool haveTask = false;

@@ -74,8 +74,8 @@ class DeviceLink : public CThreadBasic {
   // The worker: turns until stopped (also stopped by the destructor).
   bool StartWorker() { return Start(kWorkerIntervalMs, true); }
   void StopWorker() { Stop(); }
-  // One turn of the worker: while the pairing dialog is open the first queued code is dropped
-  // unrun; otherwise the first queued task runs and is removed, and then, with the queue empty
+  // One turn of the worker: while the pairing dialog is open nothing runs (queued codes wait
+  // for it to close); otherwise the first queued task runs and is removed, and then, with the queue empty
   // and a device present, every report the devices sent goes to HandleNotification (read
   // without waiting).  True when nothing is left to do: the worker then sleeps, without a time
   // limit, until a task is queued, a device sends a report or the open devices change.

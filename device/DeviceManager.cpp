@@ -428,10 +428,13 @@ void DeviceManager::QueryDeviceInfo(OpenDevice& record) {
     record.battery = reply[13];
     record.charging = reply[14];
     record.link_state = kLinkReachable;
+    // A receiver answers with its own version even without its mouse: byte 12 tells.
+    record.mouse_reachable = reply[12] != 0;
   } else {
     // No firmware version: a receiver without its mouse, or a device that did not answer.
     record.dev_type = 0;
     record.link_state = kLinkNone;
+    record.mouse_reachable = false;
   }
 }
 
@@ -444,14 +447,37 @@ bool DeviceManager::SendCommand(std::span<unsigned char, kReportLength> report, 
     record = ChannelRecordLocked();
     if (record == nullptr) return false;
   }
+  return SendTo(*record, report, waitReply);
+}
+
+bool DeviceManager::SendReceiverCommand(std::span<unsigned char, kReportLength> report, bool waitReply) {
+  std::lock_guard<std::recursive_mutex> io(m_io_lock);
+  OpenDevice* record = nullptr;
+  {
+    plat::MutexLock guard(m_lock);
+    if (!m_opened) return false;
+    for (const auto& r : m_open) {
+      if (r->device && r->dev_type == m_selected_type && r->dev_mode == 1) {
+        record = r.get();
+        break;
+      }
+    }
+    if (record == nullptr) return false;
+  }
+  return SendTo(*record, report, waitReply);
+}
+
+// With the transport lock held.
+bool DeviceManager::SendTo(OpenDevice& record, std::span<unsigned char, kReportLength> report, bool waitReply) {
+  if (!record.device) return false;
   unsigned char buffer[kReportLength];
   std::memcpy(buffer, report.data(), kReportLength);
   // hidraw sends exactly what it is given: always the whole report.
-  int last = record->device->Write(buffer, kReportLength);
-  if (last < 0) record->last_error = record->device->LastError();
+  int last = record.device->Write(buffer, kReportLength);
+  if (last < 0) record.last_error = record.device->LastError();
   if (last > 0 && waitReply) {
     std::memcpy(buffer, report.data(), kReportLength);
-    last = ReadReply(*record, report[1], buffer);
+    last = ReadReply(record, report[1], buffer);
     std::memcpy(report.data(), buffer, kReportLength);
   }
   return last > 0;

@@ -48,6 +48,9 @@ struct OpenDeviceInfo {
   int dev_type = 0;  // 0: the device did not answer the info query
   int dev_mode = 0;  // 0 by cable, 1 through the receiver
   int link_state = kLinkNone;
+  // Byte 12 of the info query's status reply: the mouse answered (through a receiver: it is
+  // linked).  A receiver without its mouse still answers with its own version.
+  bool mouse_reachable = false;
   int charging = 0;
   int battery = 0;
   // The firmware version bytes of the info query's status reply: byte 10 (first and second
@@ -140,6 +143,10 @@ class DeviceManager : public SupportedDeviceRegistry {
   // reply replaces the report; without a reply the report keeps the command.  True when the last
   // write or read moved data.
   bool SendCommand(std::span<unsigned char, kReportLength> report, bool waitReply);
+  // The same, to the first open receiver of the selected model whatever its mouse's link (a
+  // receiver without a mouse is no command channel, but it is the one to put into pairing
+  // mode).  False when no such receiver is open.
+  bool SendReceiverCommand(std::span<unsigned char, kReportLength> report, bool waitReply);
 
   // One pass of the idle poll: one read of up to 10 ms on every open device.  Link-state reports
   // update the link state of the devices with that identity.  `buffer` gets the last report read
@@ -187,6 +194,7 @@ class DeviceManager : public SupportedDeviceRegistry {
   OpenDevice* ChannelRecordLocked() ORVEK_REQUIRES(m_lock);
   // The open devices that may hold or send a report; false while the manager is closed.
   bool ReadableDevices(std::vector<OpenDevice*>& devices) ORVEK_EXCLUDES(m_lock);
+  bool SendTo(OpenDevice& record, std::span<unsigned char, kReportLength> report, bool waitReply);
   // Reads one input report from a device; held reports come first.  Returns what the read
   // returned; a read that found the device gone marks it so.
   int ReadReport(OpenDevice& record, unsigned char* data, std::size_t length, int milliseconds);

@@ -139,6 +139,10 @@ void SimDevice::SetState(const SimDeviceState& state) {
 
 void SimDevice::SetMouseLink(MouseLink link) {
   std::lock_guard<std::mutex> guard(m_lock);
+  LinkMouse(link);
+}
+
+void SimDevice::LinkMouse(MouseLink link) {
   if (m_kind != Kind::Receiver || m_state.mouse_link == link) return;
   m_state.mouse_link = link;
   if (link == MouseLink::Linked) m_state.pairing_mode = false;
@@ -151,6 +155,25 @@ void SimDevice::SetMouseLink(MouseLink link) {
     online[5] = 1;
     online[6] = 1;
     PushInput(std::move(online));
+  }
+}
+
+void SimDevice::SetPairingCandidate(PairingOutcome outcome, std::chrono::milliseconds delay) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_pairing_outcome = outcome;
+  m_pairing_delay = delay;
+}
+
+// The receiver's pairing search moves on with the clock; it is looked at whenever the command
+// collection is read, which is how the program learns about it anyway.
+void SimDevice::AdvancePairing() {
+  if (m_kind != Kind::Receiver || !m_state.pairing_mode) return;
+  if (m_state.mouse_link == MouseLink::Linked || m_pairing_outcome == PairingOutcome::None) return;
+  if (plat::CurrentClock().Now() - m_pairing_started < m_pairing_delay) return;
+  if (m_pairing_outcome == PairingOutcome::Links) {
+    LinkMouse(MouseLink::Linked);
+  } else {
+    m_state.pairing_mode = false;
   }
 }
 
@@ -389,7 +412,10 @@ int SimDevice::ReadInput(int interfaceNumber, std::uint64_t generation, std::uin
   const bool flashing = interfaceNumber == flash::kInterface;
   const bool carriesInput = interfaceNumber == CommandInterfaceNumber() || flashing;
   std::deque<std::vector<std::uint8_t>>& queue = flashing ? m_flash_input : m_input;
-  if (interfaceNumber == CommandInterfaceNumber()) ++m_read_count;
+  if (interfaceNumber == CommandInterfaceNumber()) {
+    ++m_read_count;
+    AdvancePairing();
+  }
   auto ready = [&] { return !Valid(generation) || (carriesInput && !queue.empty()); };
   if (!ready() && milliseconds != 0) {
     plat::Clock& clock = plat::CurrentClock();
@@ -500,7 +526,10 @@ void SimDevice::ApplySetting(const std::uint8_t* report) {
   const std::uint8_t item = report[5];
   if (item == 0x09) {
     // The receiver itself goes looking for a mouse.
-    if (m_kind == Kind::Receiver) m_state.pairing_mode = true;
+    if (m_kind == Kind::Receiver && !m_state.pairing_mode) {
+      m_state.pairing_mode = true;
+      m_pairing_started = plat::CurrentClock().Now();
+    }
     return;
   }
   if (!ReachesMouse()) return;

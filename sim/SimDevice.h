@@ -81,6 +81,12 @@ class SimDevice {
   // Receivers: the mouse links (the receiver reports link state 1 and the mouse reports that it
   // came online) or goes away (link state 0).
   void SetMouseLink(MouseLink link);
+  // Receivers: what a mouse waiting to be paired does once the receiver is put into pairing mode
+  // (item 0x09).  Links: after `delay` on the current clock the mouse links (the link report and
+  // the online notification follow at the next read of the command collection).  NeverLinks: the
+  // receiver looks for `delay` and gives up.  None (the default): no mouse is waiting.
+  enum class PairingOutcome { None, Links, NeverLinks };
+  void SetPairingCandidate(PairingOutcome outcome, std::chrono::milliseconds delay);
   // The mouse's DPI button: next stage, reported with notification 2.
   void PressDpiButton();
   // The battery changed: reported with notification 3.
@@ -157,6 +163,8 @@ class SimDevice {
   void Answer(const std::uint8_t* report);
   std::vector<std::uint8_t> StatusReply() const;
   bool ReachesMouse() const;
+  void LinkMouse(MouseLink link);
+  void AdvancePairing();
   void ApplySetting(const std::uint8_t* report);
   void ApplyKeys(const std::uint8_t* report);
   void ApplyMacroChunk(const std::uint8_t* report);
@@ -179,6 +187,9 @@ class SimDevice {
   std::wstring m_product;
   std::uint16_t m_command_usage = 1;
   SimDeviceState m_state;
+  PairingOutcome m_pairing_outcome = PairingOutcome::None;
+  std::chrono::milliseconds m_pairing_delay{0};
+  std::chrono::steady_clock::time_point m_pairing_started;
 
   bool m_plugged = false;
   std::uint64_t m_generation = 0;

@@ -12,7 +12,7 @@ std::string SimDeviceSet::DefaultStateFolder() {
   return plat::ToUtf8(plat::GetLocalDataFolder()) + "simulated/";
 }
 
-SimDeviceSet::SimDeviceSet(std::string stateFolder, Start start)
+SimDeviceSet::SimDeviceSet(std::string stateFolder, Start start, ReceiverMouse receiverMouse)
     : m_folder(std::move(stateFolder)),
       m_wired(SimDevice::WiredMouse(kVendorId, kWiredProductId)),
       m_receiver(SimDevice::Receiver(kVendorId, kReceiverProductId, MouseLink::Linked)) {
@@ -33,6 +33,16 @@ SimDeviceSet::SimDeviceSet(std::string stateFolder, Start start)
     } else if (auto saved = file.Load()) {
       device->SetState(*saved);
     }
+  }
+  if (receiverMouse != ReceiverMouse::Linked) {
+    // The start option decides the link whatever the last run left.
+    SimDeviceState state = m_receiver->State();
+    state.mouse_link = MouseLink::Unlinked;
+    state.pairing_mode = false;
+    m_receiver->SetState(state);
+    m_receiver->SetPairingCandidate(receiverMouse == ReceiverMouse::Unlinked ? SimDevice::PairingOutcome::Links
+                                                                               : SimDevice::PairingOutcome::NeverLinks,
+                                    kPairingDelay);
   }
   m_bus.Plug(m_wired);
   m_bus.Plug(m_receiver);

@@ -672,7 +672,7 @@ int SettingsStore::AddKeyOtherData(const std::wstring& macro_desc, const std::ws
 }
 
 bool SettingsStore::DeleteKeyOtherData(int macro_value) {
-  std::lock_guard lock(m_lock);
+  plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
   m_db.Prepare(st, "DELETE FROM t_key_otherdata WHERE macro_value = ?", -1);
   st.BindInt(1, macro_value);

@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, SelectingTheSameDeviceTypeTwiceQueuesTheModelReadOnce) {
   EXPECT_EQ(dlg.GetCurrentTab(), 2);
 }
 
-TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfter) {
+TEST_F(MainWindowTest, AnArrivalDuringPairingWaitsForTheDialogAndAFreshRefreshRunsAfter) {
   std::shared_ptr<sim::SimDevice> mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid101);
   std::vector<DeviceTask> queuedDuringDialog;
   hooks.messageBox = [](plat::HWND, const std::wstring& title, const std::wstring& text, int style) {
@@ -151,7 +151,7 @@ TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfte
     PlugAndAnnounce(mouse);
     queuedDuringDialog = dialog->QueuedTasks();
     dialog->Link().WorkerTurn();  // the device worker's turn while the dialog is open
-    EXPECT_THAT(dialog->QueuedTasks(), IsEmpty());
+    EXPECT_THAT(dialog->QueuedTasks(), ElementsAre(DeviceTask::AfterPlug));
   };
   DeviceMainDlg& dlg = Open();
   RunTasks();
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, AnArrivalDuringPairingIsDiscardedAndAFreshRefreshRunsAfte
   EXPECT_EQ(dlg.OnMessage(248, kClicked, 0, 0), 1);
   EXPECT_THAT(queuedDuringDialog, ElementsAre(DeviceTask::AfterPlug));
   EXPECT_FALSE(dlg.IsPairingOpen());
-  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::AfterPlug));
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::AfterPlug, DeviceTask::AfterPlug));
   RunTasks();
   EXPECT_TRUE(dlg.IsConnected());
   EXPECT_EQ(dlg.DeviceList().StateOf(101), 1);

@@ -35,4 +35,17 @@ TEST(ProgramOptions, Table) {
   }
 }
 
+TEST(ProgramOptions, TheUnpairedReceiverStartsSimulateAndAreExplainedInTheHelp) {
+  const ProgramOptions unlinked = ParseProgramOptions({"--simulate-unlinked"});
+  EXPECT_TRUE(unlinked.simulate);
+  EXPECT_TRUE(unlinked.simulateUnlinked);
+  EXPECT_FALSE(unlinked.simulateUnpairable);
+  const ProgramOptions unpairable = ParseProgramOptions({"--simulate-unpairable"});
+  EXPECT_TRUE(unpairable.simulate);
+  EXPECT_TRUE(unpairable.simulateUnpairable);
+  EXPECT_FALSE(ParseProgramOptions({"--simulate"}).simulateUnlinked);
+  EXPECT_NE(ProgramUsage().find("--simulate-unlinked "), std::string::npos);
+  EXPECT_NE(ProgramUsage().find("--simulate-unpairable "), std::string::npos);
+}
+
 }  // namespace

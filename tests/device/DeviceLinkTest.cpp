@@ -199,22 +199,22 @@ TEST_F(DeviceLinkTest, UnreachableMouseGoesBackToTheHomePageAndPollsTheLinkState
   EXPECT_EQ(calls.back(), "CloseAuxiliaryWindows");
 }
 
-TEST_F(DeviceLinkTest, TaskQueuedWhileThePairingDialogIsOpenIsDiscarded) {
+TEST_F(DeviceLinkTest, TasksQueuedWhileThePairingDialogIsOpenWaitAndRunInOrderAfterIt) {
   RecordingRunner runner;
   link.SetTaskRunner(&runner);
+  link.QueueDeviceTask(DeviceTask::WriteDpi);  // a change made just before pairing
   link.SetPairingOpen(true);
-  link.QueueDeviceTask(DeviceTask::WriteAll);
   link.QueueDeviceTask(DeviceTask::WriteKeys);
-  link.WorkerTurn();
-  EXPECT_EQ(link.QueuedTasks(), std::vector<DeviceTask>{DeviceTask::WriteKeys});
-  link.WorkerTurn();
-  link.SetPairingOpen(false);
-  link.WorkerTurn();
-  EXPECT_TRUE(runner.codes.empty());  // dropped, not delayed
+  EXPECT_TRUE(link.WorkerTurn());  // nothing runs, nothing is lost
+  EXPECT_TRUE(link.WorkerTurn());
+  EXPECT_TRUE(runner.codes.empty());
+  EXPECT_EQ(link.QueuedTasks(), (std::vector<DeviceTask>{DeviceTask::WriteDpi, DeviceTask::WriteKeys}));
 
-  link.QueueDeviceTask(DeviceTask::AfterPlug);
-  link.WorkerTurn();
-  EXPECT_EQ(runner.codes, std::vector<DeviceTask>{DeviceTask::AfterPlug});
+  link.SetPairingOpen(false);
+  link.QueueDeviceTask(DeviceTask::AfterPlug);  // the refresh that follows pairing
+  for (int i = 0; i < 3; ++i) link.WorkerTurn();
+  EXPECT_EQ(runner.codes,
+            (std::vector<DeviceTask>{DeviceTask::WriteDpi, DeviceTask::WriteKeys, DeviceTask::AfterPlug}));
 }
 
 TEST_F(DeviceLinkTest, WorkerRunsOneTaskPerTurnInQueueOrderAndRemovesItAfterwards) {

@@ -120,9 +120,10 @@ TEST_F(DeviceManagerTest, ReceiverStateDecidesModelAndLinkOfItsRecord) {
     MouseLink link;
     int dev_type;
     int link_state;
+    bool mouse_reachable;
   };
-  for (const Case& c : {Case{MouseLink::Linked, kModel, kLinkReachable}, Case{MouseLink::Off, 0, kLinkNone},
-                        Case{MouseLink::Unlinked, kModel, kLinkReachable}}) {
+  for (const Case& c : {Case{MouseLink::Linked, kModel, kLinkReachable, true}, Case{MouseLink::Off, 0, kLinkNone, false},
+                        Case{MouseLink::Unlinked, kModel, kLinkReachable, false}}) {
     auto receiver = PlugReceiver(c.link);
     manager.EnumerateDevice();
     ASSERT_EQ(manager.OpenDeviceCount(), 1);
@@ -130,6 +131,7 @@ TEST_F(DeviceManagerTest, ReceiverStateDecidesModelAndLinkOfItsRecord) {
     EXPECT_EQ(info.dev_type, c.dev_type) << static_cast<int>(c.link);
     EXPECT_EQ(info.dev_mode, 1);
     EXPECT_EQ(info.link_state, c.link_state) << static_cast<int>(c.link);
+    EXPECT_EQ(info.mouse_reachable, c.mouse_reachable) << static_cast<int>(c.link);
     manager.CloseAll();
     bus.Unplug(receiver);
   }

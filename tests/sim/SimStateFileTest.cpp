@@ -121,6 +121,17 @@ TEST(SimDeviceSet, DevicesComeBackAsTheyWereLeft) {
   }
 }
 
+TEST(SimDeviceSet, AnUnpairedStartLeavesTheReceiverUnlinkedWhateverTheLastRunLeft) {
+  TempDir dir;
+  { SimDeviceSet set(dir.Path().string()); }  // saved linked
+  for (auto mouse : {SimDeviceSet::ReceiverMouse::Unlinked, SimDeviceSet::ReceiverMouse::Unpairable}) {
+    SimDeviceSet set(dir.Path().string(), SimDeviceSet::Start::Saved, mouse);
+    EXPECT_EQ(set.Receiver()->State().mouse_link, sim::MouseLink::Unlinked);
+    EXPECT_FALSE(set.Receiver()->State().pairing_mode);
+    EXPECT_EQ(set.WiredMouse()->State().connection, 1);
+  }
+}
+
 TEST(SimDeviceSet, ADamagedFileStartsTheDeviceAsNew) {
   TempDir dir;
   const SimDeviceState fresh = SimDeviceSet().WiredMouse()->State();
