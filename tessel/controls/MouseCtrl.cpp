@@ -1,5 +1,7 @@
 #include "tessel/controls/MouseCtrl.h"
 
+#include <algorithm>
+
 #include "tessel/controls/ListRows.h"
 #include "tessel/core/ControlFactory.h"
 #include "tessel/core/MRender.h"
@@ -14,6 +16,9 @@ namespace {
 
 constexpr gfx::ARGB kSelectedText = 0xFF050505;
 constexpr int kTextSize = 12;
+// Space kept free at each end of a label's box, and how small a long label may be drawn.
+constexpr int kLabelPadding = 3;
+constexpr float kSmallestLabelShare = 0.6f;
 
 using ListRows::Scaled;
 
@@ -199,10 +204,21 @@ void MouseCtrl::DrawControl(HDC& hdc, CRect) {
         MRender::DrawImageFrame(g, m_image, item.box, frame * m_frameWidth, 0, m_frameWidth, m_frameHeight, 6);
       }
       gfx::SolidBrush text(lit ? gfx::Color(kSelectedText) : m_textColor);
-      g.DrawString(item.text.c_str(), -1, &font,
-                   gfx::RectF(static_cast<gfx::REAL>(item.box.left), static_cast<gfx::REAL>(item.box.top),
-                              static_cast<gfx::REAL>(item.box.Width()), static_cast<gfx::REAL>(item.box.Height())),
-                   &format, &text);
+      const gfx::RectF layout(static_cast<gfx::REAL>(item.box.left), static_cast<gfx::REAL>(item.box.top),
+                              static_cast<gfx::REAL>(item.box.Width()), static_cast<gfx::REAL>(item.box.Height()));
+      // A label wider than its box (a long description, another language) is drawn smaller rather
+      // than cut at both ends; below a floor it is cut after all.
+      gfx::RectF measured;
+      g.MeasureString(item.text.c_str(), -1, &font, gfx::PointF(0, 0), &measured);
+      const auto room = static_cast<gfx::REAL>(item.box.Width() - 2 * Scaled(s, kLabelPadding));
+      if (measured.Width > room && room > 0) {
+        const gfx::REAL fitted = std::max(size * kSmallestLabelShare, size * room / measured.Width);
+        const gfx::Font smaller = family != nullptr ? gfx::Font(family, fitted, m_fontStyle, gfx::UnitPixel)
+                                                    : gfx::Font(m_fontName.c_str(), fitted, m_fontStyle, gfx::UnitPixel);
+        g.DrawString(item.text.c_str(), -1, &smaller, layout, &format, &text);
+      } else {
+        g.DrawString(item.text.c_str(), -1, &font, layout, &format, &text);
+      }
     }
   }
   BlitSlot(hdc, 0);

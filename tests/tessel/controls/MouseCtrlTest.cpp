@@ -74,5 +74,20 @@ TEST_F(MouseCtrlTest, HoveredCalloutShowsTheSelectedFrameAndItsTextAsTooltip) {
   EXPECT_EQ(m->GetItemRect(0), CRect(kRect.left + 602, kRect.top + 94, kRect.left + 734, kRect.top + 146));
 }
 
+// A label wider than its box is drawn smaller: both ends of the box stay free of text instead of
+// the text running off them.
+TEST_F(MouseCtrlTest, ALongLabelIsDrawnSmallerToFitItsBox) {
+  MouseCtrl* m = MakeCallouts();
+  m->AddItem(L"Middle button", 3, 1, CPoint(220, 320), CPoint(300, 320));
+  Pump();
+  const CRect box = m->GetItemRect(3);
+  const std::uint32_t background = Pixel(CPoint(box.left + 1, box.top + 3));
+  for (int x : {box.left + 1, box.right - 2}) {
+    for (int y = box.top + 4; y < box.bottom - 4; ++y) {
+      EXPECT_TRUE(gfx_test::Near(Pixel(CPoint(x, y)), background, 24)) << x << "," << y << " " << gfx_test::Hex(Pixel(CPoint(x, y)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mouse_controls_test
