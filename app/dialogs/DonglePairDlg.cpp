@@ -83,10 +83,7 @@ bool DonglePairDlg::IsSuccessShown() {
 
 int DonglePairDlg::OnInitDialog() {
   const int result = MDialog::OnInitDialog();
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_window = GetSafeHwnd();
-  }
+  m_hand_off.Open(GetSafeHwnd());
   m_notify = DeviceManager::RegisterForDeviceNotifications(GetSafeHwnd());
   QueueTask(kTaskStartPairing);
   if (m_start_worker) m_worker.Start(kWorkerIntervalMs, true);
@@ -136,15 +133,7 @@ void DonglePairDlg::Close() {
 }
 
 long DonglePairDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
-  if (msg == kMsgWorkerChanges) {
-    std::deque<std::function<void()>> changes;
-    {
-      std::lock_guard<std::mutex> hold(m_lock);
-      changes.swap(m_changes);
-    }
-    for (auto& change : changes) change();
-    return 0;
-  }
+  if (m_hand_off.Handle(msg)) return 0;
   if (msg == plat::WM_DEVICECHANGE) {
     // A receiver that re-enumerates during pairing comes back on its command interface.
     const auto* header = reinterpret_cast<const plat::DEV_BROADCAST_HDR*>(lParam);
@@ -157,26 +146,11 @@ long DonglePairDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
     return 0;
   }
   if (msg == plat::WM_DESTROY) {
-    {
-      std::lock_guard<std::mutex> hold(m_lock);
-      m_window = nullptr;
-      m_changes.clear();
-    }
+    m_hand_off.Close();
     if (m_notify != nullptr) plat::UnregisterDeviceNotification(m_notify);
     m_notify = nullptr;
   }
   return MDialog::OnWindowMessage(msg, wParam, lParam);
-}
-
-void DonglePairDlg::ToDialog(std::function<void()> change) {
-  plat::HWND window = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_window == nullptr) return;
-    window = m_window;
-    m_changes.push_back(std::move(change));
-  }
-  plat::PostMessageW(window, kMsgWorkerChanges, 0, 0);
 }
 
 // ---- the worker ----
@@ -282,7 +256,7 @@ void DonglePairDlg::Watch() {
 
 void DonglePairDlg::Succeed() {
   m_outcome.store(Outcome::Paired);
-  ToDialog([this] {
+  m_hand_off.Post([this] {
     if (auto* status = GetControl(kStatusId)) status->SetVisible(0);
     if (auto* indicator = GetControl(kSuccessId)) indicator->SetVisible(1);
   });
@@ -292,7 +266,7 @@ void DonglePairDlg::Succeed() {
 void DonglePairDlg::Fail(Outcome outcome, int textId) {
   m_outcome.store(outcome);
   const std::wstring text = plat::LanText(textId);
-  ToDialog([this, text] {
+  m_hand_off.Post([this, text] {
     if (auto* status = dynamic_cast<Tessel::MText*>(GetControl(kStatusId))) status->SetTitle(text.c_str());
   });
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <mutex>
 
+#include "app/dialogs/DialogHandOff.h"
 #include "device/CThreadBasic.h"
 #include "device/DeviceManager.h"
 #include "platform/os/Clock.h"
@@ -95,7 +96,6 @@ class DonglePairDlg : public Tessel::MDialog {
   void Succeed();
   void Fail(Outcome outcome, int textId);
   // On the dialog's thread.
-  void ToDialog(std::function<void()> change);
   void Close();
 
   DeviceManager& m_manager;
@@ -106,10 +106,9 @@ class DonglePairDlg : public Tessel::MDialog {
   plat::Clock::time_point m_deadline{};
   plat::HDEVNOTIFY m_notify = nullptr;
 
+  DialogHandOff m_hand_off{kMsgWorkerChanges};
   mutable std::mutex m_lock;  // guards what follows
   std::deque<int> m_tasks;
-  std::deque<std::function<void()>> m_changes;
-  plat::HWND m_window = nullptr;
 
   Worker m_worker{*this};
 };

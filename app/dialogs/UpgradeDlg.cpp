@@ -44,10 +44,7 @@ std::vector<std::wstring> UpgradeDlg::TextsShown() const {
 
 int UpgradeDlg::OnInitDialog() {
   const int result = MDialog::OnInitDialog();
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_window = GetSafeHwnd();
-  }
+  m_hand_off.Open(GetSafeHwnd());
   SetWindowPos(plat::HWND_TOPMOST, 0, 0, 0, 0, plat::SWP_NOMOVE | plat::SWP_NOSIZE);
   m_worker.Queue(kToolTask);
   m_worker.Start(kWorkerIntervalMs, false);
@@ -75,20 +72,8 @@ long UpgradeDlg::OnMessage(unsigned, unsigned, unsigned, long) {
 }
 
 long UpgradeDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
-  if (msg == kMsgWorkerChanges) {
-    std::deque<std::function<void()>> changes;
-    {
-      std::lock_guard<std::mutex> hold(m_lock);
-      changes.swap(m_changes);
-    }
-    for (auto& change : changes) change();
-    return 0;
-  }
-  if (msg == plat::WM_DESTROY) {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_window = nullptr;
-    m_changes.clear();
-  }
+  if (m_hand_off.Handle(msg)) return 0;
+  if (msg == plat::WM_DESTROY) m_hand_off.Close();
   return MDialog::OnWindowMessage(msg, wParam, lParam);
 }
 
@@ -97,7 +82,7 @@ void UpgradeDlg::ShowText(const std::wstring& text) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_texts_shown.push_back(text);
   }
-  ToDialog([this, text] {
+  m_hand_off.Post([this, text] {
     if (auto* control = dynamic_cast<Tessel::MText*>(GetControl(kTextId))) control->SetTitle(text.c_str());
   });
 }
@@ -107,29 +92,18 @@ void UpgradeDlg::ShowProgress(int percent) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_progress_shown.push_back(percent);
   }
-  ToDialog([this, percent] {
+  m_hand_off.Post([this, percent] {
     if (auto* bar = dynamic_cast<Tessel::MProgress*>(GetControl(kProgressId))) bar->SetProgress(percent);
   });
 }
 
 void UpgradeDlg::ShowProgressBar() {
-  ToDialog([this] {
+  m_hand_off.Post([this] {
     if (auto* bar = GetControl(kProgressId)) bar->SetVisible(1);
   });
 }
 
 // ---- the worker ----
-
-void UpgradeDlg::ToDialog(std::function<void()> change) {
-  plat::HWND window = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    if (m_window == nullptr) return;
-    window = m_window;
-    m_changes.push_back(std::move(change));
-  }
-  plat::PostMessageW(window, kMsgWorkerChanges, 0, 0);
-}
 
 void UpgradeDlg::Worker::Queue(int task) {
   std::lock_guard<std::mutex> hold(m_lock);
@@ -182,12 +156,7 @@ void UpgradeDlg::RunTool() {
     if (result.timedOut) ShowText(plat::LanText(firmware_text::kToolTimedOut));
     plat::Sleep(kFailureShownMs);
   }
-  plat::HWND window = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(m_lock);
-    window = m_window;
-  }
-  if (window != nullptr) plat::PostMessageW(window, Tessel::WM_TESSEL_CLOSE, plat::IDOK, 0);
+  m_hand_off.PostToWindow(Tessel::WM_TESSEL_CLOSE, plat::IDOK, 0);
 }
 
 unsigned RunUpgradeDialog(plat::HWND parent, UpgradeDlg& dialog) {

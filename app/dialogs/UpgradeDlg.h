@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/dialogs/DialogHandOff.h"
 #include "device/CThreadBasic.h"
 #include "device/FlashToolSession.h"
 #include "tessel/core/MDialog.h"
@@ -69,7 +70,6 @@ class UpgradeDlg : public Tessel::MDialog {
   };
 
   void RunTool();  // on the worker
-  void ToDialog(std::function<void()> change);
   void ShowText(const std::wstring& text);
   void ShowProgress(int percent);
   void ShowProgressBar();
@@ -78,9 +78,8 @@ class UpgradeDlg : public Tessel::MDialog {
   std::vector<std::wstring> m_arguments;
   std::vector<std::pair<std::string, std::string>> m_environment;
 
+  DialogHandOff m_hand_off{kMsgWorkerChanges};
   mutable std::mutex m_lock;  // guards what follows
-  std::deque<std::function<void()>> m_changes;
-  plat::HWND m_window = nullptr;
   FlashToolResult m_result;
   std::vector<int> m_progress_shown;
   std::vector<std::wstring> m_texts_shown;
