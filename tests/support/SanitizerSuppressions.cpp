@@ -7,12 +7,14 @@
 //
 // ThreadSanitizer: Pango matches fonts on a thread of its own and hands the results over with
 // GLib's locks, which ThreadSanitizer cannot see; the memory GLib and fontconfig touch on behalf
-// of that hand-over is theirs.  The drawing layer's own accesses stay checked.
+// of that hand-over is theirs, and so are the font names Pango's FreeType part then compares.  The
+// drawing layer's own accesses stay checked.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" const char* __tsan_default_suppressions();
 extern "C" const char* __tsan_default_suppressions() {
   return "called_from_lib:libglib-2.0.so\n"
-         "called_from_lib:libfontconfig.so\n";
+         "called_from_lib:libfontconfig.so\n"
+         "called_from_lib:libpangoft2-1.0.so\n";
 }

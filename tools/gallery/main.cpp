@@ -13,11 +13,6 @@
 #include "platform/window/Backend.h"
 #include "tools/gallery/Gallery.h"
 
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 int main(int argc, char** argv) {
   std::string output, folder = ORVEK_PROGRAM_DIR;
   for (int i = 1; i < argc; ++i) {

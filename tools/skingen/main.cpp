@@ -15,15 +15,11 @@
 #include "tools/skingen/SkinManifest.h"
 #include "tools/skingen/SkinRenderer.h"
 
-// The build runs this program, sanitizer builds included: fontconfig's process-wide caches
-// (filled for the text of a few images) are never freed and are not ours to report.
+// The build runs this program, sanitizer builds included; it carries the desktop libraries'
+// sanitizer settings (see the build file), and keeps the build log quiet about them.
 extern "C" const char* __lsan_default_options();
 extern "C" const char* __lsan_default_options() {
   return "print_suppressions=0";
-}
-extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
 }
 
 int main(int argc, char** argv) {
