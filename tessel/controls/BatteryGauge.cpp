@@ -47,8 +47,7 @@ void BatteryGauge::Draw(gfx::Graphics& g, gfx::Image* levelImage, int segmentWid
 
 std::unique_ptr<gfx::Image> LoadSkinImage(const wchar_t* file) {
   if (file == nullptr || *file == 0) return nullptr;
-  const CString path = file[0] == L'/' ? CString(file) : GetSkinFolder() + file;
-  return gfx::ImageCache::Shared().Open(path);
+  return gfx::ImageCache::Shared().Open(SkinFilePath(file));
 }
 
 }  // namespace Tessel

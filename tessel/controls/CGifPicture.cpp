@@ -27,8 +27,7 @@ CGifPicture::~CGifPicture() = default;
 
 int CGifPicture::SetImage(const wchar_t* path, int) {
   if (path == nullptr || *path == 0) return 0;
-  CString file = path;
-  if (file[0] != L'/') file = GetSkinFolder() + file;
+  const CString file = SkinFilePath(path);
   std::unique_ptr<gfx::Image> image(MRender::LoadImageFromFile(file));
   if (image == nullptr || image->GetWidth() == 0) return 0;
   m_gif = std::move(image);

@@ -19,14 +19,6 @@ constexpr COLORREF kTitleColor = 0xE6E6E6;
 constexpr COLORREF kTextColor = 0xFFFFFF;
 constexpr unsigned kLineFormat = gfx::DT_SINGLELINE | gfx::DT_VCENTER | gfx::DT_END_ELLIPSIS | gfx::DT_NOPREFIX;
 
-CString SkinFile(const wchar_t* file) {
-  const CString name = file;
-  if (!name.empty() && name[0] == L'/') return name;
-  CString folder = GetSkinFolder();
-  if (!folder.empty() && folder.back() != L'/') folder += L'/';
-  return folder + name;
-}
-
 }  // namespace
 
 CKeyboardTips::CKeyboardTips() = default;
@@ -76,7 +68,7 @@ int CKeyboardTips::SetAirBladderMsg(const wchar_t* title, const wchar_t* line1, 
 
 int CKeyboardTips::LoadBKImage(const wchar_t* file) {
   if (file == nullptr || *file == 0) return 0;
-  gfx::Image* image = MRender::LoadImageFromFile(SkinFile(file));
+  gfx::Image* image = MRender::LoadImageFromFile(SkinFilePath(file));
   if (image == nullptr) return 0;
   m_bkImage.reset(image);
   if (m_hWnd != nullptr) plat::InvalidateRect(m_hWnd, nullptr, 0);

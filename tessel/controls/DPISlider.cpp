@@ -20,14 +20,6 @@ namespace {
 
 constexpr auto kDragFollow = std::chrono::milliseconds(60);
 
-CString SkinFile(const wchar_t* file) {
-  const CString name = file;
-  if (!name.empty() && name[0] == L'/') return name;
-  CString folder = GetSkinFolder();
-  if (!folder.empty() && folder.back() != L'/') folder += L'/';
-  return folder + name;
-}
-
 }  // namespace
 
 DPISlider::DPISlider(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -46,7 +38,7 @@ void DPISlider::Redraw() {
 
 int DPISlider::SetBkgImage(const wchar_t* file) {
   if (file == nullptr || *file == 0) return 0;
-  gfx::Image* image = LoadScaledImage(SkinFile(file));
+  gfx::Image* image = LoadScaledImage(SkinFilePath(file));
   if (image == nullptr) return 0;
   m_bkgImage.reset(image);
   m_bkgWidth = static_cast<int>(image->GetWidth());

@@ -11,13 +11,6 @@ TESSEL_REGISTER_CONTROL(KeyFuncType);
 
 namespace {
 
-CString SkinFile(const CString& name) {
-  if (!name.empty() && name[0] == L'/') return name;
-  CString folder = GetSkinFolder();
-  if (!folder.empty() && folder.back() != L'/') folder += L'/';
-  return folder + name;
-}
-
 }  // namespace
 
 KeyFuncType::KeyFuncType(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -42,7 +35,7 @@ int KeyFuncType::AddItem(CString text, int data, CString iconFile) {
   item.data = data;
   item.iconFile = std::move(iconFile);
   if (m_loadIcons && !item.iconFile.empty()) {
-    item.icon.reset(LoadScaledImage(SkinFile(item.iconFile), 2));
+    item.icon.reset(LoadScaledImage(SkinFilePath(item.iconFile), 2));
     if (item.icon) {
       item.iconWidth = static_cast<int>(item.icon->GetWidth()) / 2;
       item.iconHeight = static_cast<int>(item.icon->GetHeight());

@@ -11,12 +11,6 @@ TESSEL_REGISTER_CONTROL(MButton);
 
 namespace {
 
-CString SkinFile(const wchar_t* file) {
-  CString path = file;
-  if (!path.empty() && path[0] == L'/') return path;
-  return GetSkinFolder() + path;
-}
-
 void ShowCursor(const wchar_t* idc) {
   plat::SetCursor(plat::LoadCursorW(nullptr, idc));
 }
@@ -75,7 +69,7 @@ int MButton::OnControlLButtonUp(unsigned, CPoint pt) {
 
 int MButton::SetIconImage(const wchar_t* file, int frameCount) {
   if (file == nullptr || *file == 0) return 0;
-  std::unique_ptr<gfx::Image> image(LoadScaledImage(SkinFile(file), frameCount > 0 ? frameCount : 1));
+  std::unique_ptr<gfx::Image> image(LoadScaledImage(SkinFilePath(file), frameCount > 0 ? frameCount : 1));
   if (image == nullptr || image->GetWidth() == 0) return 0;
   m_iconFrames = frameCount > 0 ? frameCount : 1;
   m_iconWidth = static_cast<int>(image->GetWidth()) / m_iconFrames;

@@ -18,12 +18,6 @@ constexpr int kDefaultItemWidth = 100;
 constexpr int kIconLeft = 20;
 constexpr int kTextGap = 10;
 
-CString SkinFile(const wchar_t* file) {
-  CString path = file;
-  if (!path.empty() && path[0] == L'/') return path;
-  return GetSkinFolder() + path;
-}
-
 }  // namespace
 
 MTabCtrl::MTabCtrl(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -88,7 +82,7 @@ int MTabCtrl::InsertItem(unsigned itemId, const wchar_t* text, const wchar_t* ic
   item.visible = visible ? 1 : 0;
   item.iconFrames = std::max(iconFrames, 1);
   if (icon != nullptr && *icon != 0) {
-    item.icon.reset(LoadScaledImage(SkinFile(icon), std::max(iconFrames, 1)));
+    item.icon.reset(LoadScaledImage(SkinFilePath(icon), std::max(iconFrames, 1)));
     if (item.icon != nullptr) {
       item.iconWidth = static_cast<int>(item.icon->GetWidth()) / item.iconFrames;
       item.iconHeight = static_cast<int>(item.icon->GetHeight());
@@ -153,7 +147,7 @@ int MTabCtrl::SetItemButton(int index, const wchar_t* file, int frameCount) {
     Redraw();
     return 1;
   }
-  std::unique_ptr<gfx::Image> image(LoadScaledImage(SkinFile(file), std::max(frameCount, 1)));
+  std::unique_ptr<gfx::Image> image(LoadScaledImage(SkinFilePath(file), std::max(frameCount, 1)));
   if (image == nullptr || image->GetWidth() == 0) return 0;
   item.buttonFrames = std::max(frameCount, 1);
   item.buttonWidth = static_cast<int>(image->GetWidth()) / item.buttonFrames;

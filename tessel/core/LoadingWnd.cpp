@@ -16,7 +16,7 @@ namespace {
 
 std::unique_ptr<gfx::Image> LoadSkin(const CString& file) {
   if (file.empty()) return nullptr;
-  return gfx::ImageCache::Shared().Open(file[0] == L'/' ? file : GetSkinFolder() + file);
+  return gfx::ImageCache::Shared().Open(SkinFilePath(file));
 }
 
 }  // namespace

@@ -18,8 +18,7 @@ constexpr int kDrawFontSize = 14;
 
 std::unique_ptr<gfx::Image> LoadSkin(const CString& file) {
   if (file.empty()) return nullptr;
-  const CString path = file[0] == L'/' ? file : GetSkinFolder() + file;
-  return gfx::ImageCache::Shared().Open(path);
+  return gfx::ImageCache::Shared().Open(SkinFilePath(file));
 }
 
 }  // namespace

@@ -338,8 +338,7 @@ int MShadow::SetColor(unsigned long color) {
 
 int MShadow::SetImage(const wchar_t* file) {
   if (file == nullptr || *file == 0) return 0;
-  const CString path = file[0] == L'/' ? CString(file) : GetSkinFolder() + file;
-  std::unique_ptr<gfx::Image> image = gfx::ImageCache::Shared().Open(path);
+  std::unique_ptr<gfx::Image> image = gfx::ImageCache::Shared().Open(SkinFilePath(file));
   if (!image) return 0;
   m_imageWidth = static_cast<int>(image->GetWidth());
   m_imageHeight = static_cast<int>(image->GetHeight());

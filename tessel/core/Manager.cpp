@@ -1,5 +1,6 @@
 #include "tessel/core/Manager.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -106,6 +107,16 @@ bool Manager::HasWnd(MWindow* window) {
 
 CString GetSkinFolder() {
   return plat::GetAppFolder() + L"skins/" + Manager::GetTheme();
+}
+
+CString SkinFilePath(const CString& file) {
+  if (file.empty() || file[0] == L'/') return file;
+  CString path = GetSkinFolder();
+  if (!path.empty() && path.back() != L'/') path += L'/';
+  const std::size_t start = path.size();
+  path += file;
+  std::replace(path.begin() + static_cast<std::ptrdiff_t>(start), path.end(), L'\\', L'/');
+  return path;
 }
 
 }  // namespace Tessel

@@ -60,6 +60,10 @@ class Manager {
 // "<program folder>skins/<theme>": every skin image, the logo and the icon file live here.
 CString GetSkinFolder();
 
+// The file of a skin image named relative to the skin folder, or the name itself when it is a
+// full path.  Names written the Windows way ("icon\\keytype_0.png") name the same file.
+CString SkinFilePath(const CString& file);
+
 // Debug trace of the toolkit; it has no effect.
 inline void M_Trace(const wchar_t* /*format*/, ...) {}
 

@@ -36,14 +36,6 @@ constexpr unsigned kCaretBlinkMs = 530;
 constexpr unsigned kFadeMs = 50;
 constexpr unsigned kProgressMs = 10;
 
-bool IsAbsolute(const wchar_t* path) {
-  return path != nullptr && path[0] == L'/';
-}
-
-CString SkinPath(const wchar_t* file) {
-  return IsAbsolute(file) ? CString(file) : GetSkinFolder() + file;
-}
-
 // The file of the 2x set beside a skin file: "name@2x.png" for "name.png".
 CString DoubleSizePath(const CString& path) {
   const auto dot = path.rfind(L'.');
@@ -221,7 +213,7 @@ void PaintManager::SetBackColor(COLORREF fill, COLORREF border) {
 
 int PaintManager::LoadBKImage(const CString& file) {
   if (file.empty()) return 0;
-  std::unique_ptr<gfx::Image> image = OpenSkinImage(SkinPath(file.c_str()), m_scale, 1);
+  std::unique_ptr<gfx::Image> image = OpenSkinImage(SkinFilePath(file), m_scale, 1);
   if (!image) return 0;
   m_bkWidth = static_cast<int>(image->GetWidth());
   m_bkHeight = static_cast<int>(image->GetHeight());
@@ -616,7 +608,7 @@ ImgResInfo* PaintManager::AddImgResInfo(const wchar_t* file, int frameCount) {
   std::lock_guard<std::mutex> guard(m_cacheLock);
   auto it = m_fileImages.find(file);
   if (it != m_fileImages.end()) return it->second.get();
-  std::unique_ptr<gfx::Image> image = OpenSkinImage(SkinPath(file), m_scale, frameCount);
+  std::unique_ptr<gfx::Image> image = OpenSkinImage(SkinFilePath(file), m_scale, frameCount);
   if (!image) return nullptr;
   auto info = std::make_unique<ImgResInfo>();
   info->frameCount = std::max(frameCount, 1);

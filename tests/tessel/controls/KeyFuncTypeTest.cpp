@@ -79,11 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Lists, KeyFuncListTest,
 
 class KeyFuncTypeTest : public MouseControlsTest {};
 
+// The program's type table names its icons the Windows way ("icon\\keytype_0.png"); the list
+// finds them in the skin folder's icon/ folder all the same.
 TEST_F(KeyFuncTypeTest, TheIconShowsItsSelectedFrameOnTheSelectedRow) {
-  WriteSkin("key_icon.png", 40, 20, [](int x, int) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; });
+  WriteSkin("icon/key_icon.png", 40, 20, [](int x, int) { return x < 20 ? 0xFFFF0000u : 0xFF0000FFu; });
   KeyFuncType* list = Make<KeyFuncType>(L"KeyFuncType", kRect);
-  list->AddItem(L"Mouse", 1, L"key_icon.png");
-  list->AddItem(L"Keys", 2, L"key_icon.png");
+  list->AddItem(L"Mouse", 1, L"icon\\key_icon.png");
+  list->AddItem(L"Keys", 2, L"icon/key_icon.png");
   list->SetSelectItem(1);
   Pump();
   // Icons at x = 10, centred in their 40-pixel rows.
