@@ -10,13 +10,11 @@
 namespace {
 
 // The mouse reports a program, address or text button by one byte of its record: an id above it
-// cannot be told apart from a smaller one.
-constexpr int kMaxReportedReference = 0xFF;
-
-// A payload row whose id the report byte cannot carry is removed again and refused.
+// cannot be told apart from a smaller one.  A payload row whose id the byte cannot carry is
+// removed again and refused (the store gives such ids only to rows of older stores).
 bool FitsReportByte(SettingsStore& store, int id) {
   if (id <= 0) return false;
-  if (id <= kMaxReportedReference) return true;
+  if (id <= kMaxButtonReferenceId) return true;
   store.DeleteKeyOtherData(id);
   return false;
 }
@@ -151,7 +149,7 @@ std::optional<KeyMacroData> OpenWebPageAssignment(SettingsStore& store, int prof
 }
 
 std::optional<KeyMacroData> SendTextAssignment(int profile, int keyCode, const TextInfo& text) {
-  if (text.text_id <= 0 || text.text_id > kMaxReportedReference) return std::nullopt;
+  if (text.text_id <= 0 || text.text_id > kMaxButtonReferenceId) return std::nullopt;
   return MakeKeyAssignment(profile, keyCode, KeyFunctionType::SendText, text.text_id, 0, 0, ShownTextName(text.name));
 }
 

@@ -328,6 +328,25 @@ int SettingsStore::InsertedId(bool ok) const {
   return static_cast<int>(m_db.LastInsertRowId());
 }
 
+// The tables' ids only ever count up (AUTOINCREMENT): without this a store that once held 255
+// programs or texts could never give a button another one.  Ids of removed rows are reused only
+// then, so files and buttons of stores below the limit keep the ids they always had.
+int SettingsStore::ButtonReferenceId(const char* table, const char* column) {
+  SQLiteStatement st;
+  m_db.Prepare(st, "SELECT seq FROM sqlite_sequence WHERE name = ?", -1);
+  st.BindText(1, table, -1);
+  const int counted = st.Step() == SQLITE_ROW ? st.GetInt(0) : 0;
+  if (counted < kMaxButtonReferenceId) return 0;
+  const std::string used = std::string("SELECT ") + column + " FROM " + table + " WHERE " + column +
+                           " BETWEEN 1 AND ? ORDER BY " + column;
+  SQLiteStatement ids;
+  m_db.Prepare(ids, used.c_str(), -1);
+  ids.BindInt(1, kMaxButtonReferenceId);
+  int next = 1;
+  while (ids.Step() == SQLITE_ROW && ids.GetInt(0) == next) ++next;
+  return next <= kMaxButtonReferenceId ? next : -1;
+}
+
 // --- configuration values ----------------------------------------------------------------
 
 bool SettingsStore::GetConfigValue(int profile, const std::wstring& key, std::wstring& value) {
@@ -502,11 +521,14 @@ bool SettingsStore::ResetProfile(int profile) {
 int SettingsStore::AddText(const TextInfo& info) {
   plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
-  m_db.Prepare(st, "INSERT INTO t_text_data(name, status, content, type) VALUES (?, ?, ?, ?);", -1);
-  BindText(st, 1, info.name);
-  st.BindInt(2, 0);
-  BindText(st, 3, info.content);
-  st.BindInt(4, 0);
+  // Past the limit with every low id taken, the text is still stored; buttons cannot take it.
+  const int id = ButtonReferenceId("t_text_data", "text_id");
+  m_db.Prepare(st, "INSERT INTO t_text_data(text_id, name, status, content, type) VALUES (?, ?, ?, ?, ?);", -1);
+  if (id > 0) st.BindInt(1, id);
+  BindText(st, 2, info.name);
+  st.BindInt(3, 0);
+  BindText(st, 4, info.content);
+  st.BindInt(5, 0);
   return InsertedId(WriteOk(st.Step()));
 }
 
@@ -664,10 +686,13 @@ bool SettingsStore::DeleteProfileKeyMacros(int profile) {
 int SettingsStore::AddKeyOtherData(const std::wstring& macro_desc, const std::wstring& param, int type) {
   plat::RecursiveMutexLock lock(m_lock);
   SQLiteStatement st;
-  m_db.Prepare(st, "INSERT INTO t_key_otherdata(macro_desc, param, type) VALUES (?, ?, ?);", -1);
-  BindText(st, 1, macro_desc);
-  BindText(st, 2, param);
-  st.BindInt(3, type);
+  const int id = ButtonReferenceId("t_key_otherdata", "macro_value");
+  if (id < 0) return 0;
+  m_db.Prepare(st, "INSERT INTO t_key_otherdata(macro_value, macro_desc, param, type) VALUES (?, ?, ?, ?);", -1);
+  if (id > 0) st.BindInt(1, id);
+  BindText(st, 2, macro_desc);
+  BindText(st, 3, param);
+  st.BindInt(4, type);
   return InsertedId(WriteOk(st.Step()));
 }
 

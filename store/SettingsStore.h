@@ -96,7 +96,9 @@ class SettingsStore {
   bool ResetProfile(int profile);
 
   // --- texts (t_text_data) ----------------------------------------------------------------
-  int AddText(const TextInfo& info);  // status and type are stored as 0; the new id or 0
+  // Status and type are stored as 0; the new id or 0.  Ids stay at or below
+  // kMaxButtonReferenceId while one is free there (a button can then take the text).
+  int AddText(const TextInfo& info);
   bool DeleteText(int text_id);
   bool RenameText(int text_id, const std::wstring& name);
   bool GetTextName(int text_id, std::wstring& name);  // cleared first
@@ -114,7 +116,8 @@ class SettingsStore {
   bool SetKeyMacroDesc(int profile, int key_code, const std::wstring& macro_desc);
   int ListKeyMacros(int profile, std::vector<KeyMacroData>& list);  // layer 0, table order
   bool DeleteProfileKeyMacros(int profile);
-  // The new row's id (a button's macro_value for program launches and web pages), or 0.
+  // The new row's id (a button's macro_value for program launches and web pages), or 0; 0 also
+  // when every id up to kMaxButtonReferenceId is taken.
   int AddKeyOtherData(const std::wstring& macro_desc, const std::wstring& param, int type);
   // The outputs are set, and true returned, only when the row exists.
   bool GetKeyOtherData(int macro_value, std::wstring& macro_desc, std::wstring& param, int& type);
@@ -160,6 +163,10 @@ class SettingsStore {
   bool CreateDatabase() ORVEK_REQUIRES(m_lock);
   bool RunSchema() ORVEK_REQUIRES(m_lock);
   int InsertedId(bool ok) const ORVEK_REQUIRES(m_lock);
+  // The id a new row of a table that buttons refer to gets: 0 lets the table count on, as long
+  // as its count has not passed kMaxButtonReferenceId; past it the lowest free id up to it, and
+  // -1 when none is free.
+  int ButtonReferenceId(const char* table, const char* column) ORVEK_REQUIRES(m_lock);
 
   mutable plat::RecursiveMutex m_lock;
   SQLiteDB m_db ORVEK_GUARDED_BY(m_lock);

@@ -13,6 +13,10 @@ struct ProfileInfo {
   int status = 0;
 };
 
+// A mouse button refers to its program, web page or text by the row's id in one byte of its
+// record, so those rows get ids up to this one for as long as one is free (see SettingsStore).
+inline constexpr int kMaxButtonReferenceId = 255;
+
 // A row of t_text_data: a text the mouse can have typed.
 struct TextInfo {
   int text_id = 0;

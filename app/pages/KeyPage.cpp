@@ -75,11 +75,7 @@ void KeyPage::InitControls() {
       toggle->SetTitle(kToggleNames[i]);
     }
   }
-  if (auto* field = dynamic_cast<Tessel::MEdit*>(m_host.Control(kCaptureField))) {
-    // Keys pressed in the field are captured, never typed into it.
-    field->SetReadOnly(1);
-    field->SetNotifyKeys(1);
-  }
+  m_capture.InitControl();
   if (auto* count = dynamic_cast<Tessel::MEdit*>(m_host.Control(kRepeatCount))) count->SetNumberOnly(1);
   ShowType(-1);
 }
@@ -154,10 +150,7 @@ void KeyPage::ShowType(int type) {
     values->SetSelectItem(0);
   }
   FillFirstCombo(type);
-  if (type == static_cast<int>(KeyFunctionType::KeyboardKey)) {
-    m_captured_vk = 0;
-    SetFieldText(kCaptureField, L"");
-  }
+  if (type == static_cast<int>(KeyFunctionType::KeyboardKey)) m_capture.Clear();
   if (type == static_cast<int>(KeyFunctionType::LaunchProgram) ||
       type == static_cast<int>(KeyFunctionType::OpenWebPage)) {
     SetFieldText(kNameField, L"");
@@ -262,8 +255,7 @@ void KeyPage::ShowStored() {
       SetToggle(kToggleShift, d.toggles.shift);
       SetToggle(kToggleAlt, d.toggles.alt);
       SetToggle(kToggleWin, d.toggles.win);
-      m_captured_vk = d.captured_vk;
-      SetFieldText(kCaptureField, d.capture_text);
+      m_capture.Show(d.captured_vk, d.capture_text);
       break;
     case KeyFunctionType::Macro:
       if (first != nullptr) first->SelectData(d.macro_id);
@@ -314,9 +306,7 @@ long KeyPage::OnControlMessage(unsigned id, unsigned code, unsigned wParam, long
       if (code == Tessel::NOTIFY_CLICKED) RestoreDefault();
       return 1;
     case kCaptureField:
-      if (code == Tessel::NOTIFY_KEY) CaptureKey(static_cast<int>(wParam));
-      if (code == Tessel::NOTIFY_EDIT_OPENED) StartKeyCapture();
-      if (code == Tessel::NOTIFY_EDIT_CLOSED) m_host.StopInputCapture();
+      m_capture.OnFieldMessage(code, wParam);
       return 1;
     case kRepeatCount:
       if (code == Tessel::NOTIFY_EDIT_CLOSED) NormaliseCount();
@@ -346,28 +336,10 @@ void KeyPage::SelectButton() {
   ShowStored();
 }
 
-void KeyPage::StartKeyCapture() {
-  m_captured_vk = 0;
-  SetFieldText(kCaptureField, L"");
-  m_decoder.Reset();
-  bool seesOtherWindows = true;
-  // Without the desktop's input the keys still reach the field itself (NOTIFY_KEY).
-  m_host.StartInputCapture(
-      [this](const plat::RawInput& input) {
-        const CapturedInput captured = m_decoder.Decode(input);
-        if (captured.kind == CapturedInput::kKeyboard && captured.state == CapturedInput::kDown) {
-          CaptureKey(captured.code);
-        }
-      },
-      seesOtherWindows);
-}
+void KeyPage::CaptureKey(int vk) { m_capture.Capture(vk); }
 
-void KeyPage::CaptureKey(int vk) {
-  if (SelectedType() != static_cast<int>(KeyFunctionType::KeyboardKey) || IsToggleKey(vk)) return;
-  const int usage = VkToHidUsage(vk);
-  if (usage == 0) return;
-  m_captured_vk = vk;
-  SetFieldText(kCaptureField, HidUsageName(usage));
+bool KeyPage::AcceptsKey(int vk) const {
+  return SelectedType() == static_cast<int>(KeyFunctionType::KeyboardKey) && !IsToggleKey(vk);
 }
 
 void KeyPage::NormaliseCount() {
@@ -397,6 +369,7 @@ void KeyPage::Apply() {
   const int firstData = first != nullptr && first->GetCurSel() >= 0 ? static_cast<int>(first->GetCurData()) : 0;
   const int secondData = second != nullptr && second->GetCurSel() >= 0 ? static_cast<int>(second->GetCurData()) : -1;
   std::optional<KeyMacroData> row;
+  bool needsReference = false;  // the row refers to a program, web page or text by id
   switch (static_cast<KeyFunctionType>(type)) {
     case KeyFunctionType::Default: {
       if (m_host.AskMessageBox(key_text::kDefaultTitle, key_text::kDefaultText, 4) == 2) return;
@@ -420,7 +393,7 @@ void KeyPage::Apply() {
     case KeyFunctionType::KeyboardKey: {
       if (firstData == kKeyboardModeCapture) {
         ModifierToggles t{Toggle(kToggleCtrl), Toggle(kToggleShift), Toggle(kToggleAlt), Toggle(kToggleWin)};
-        row = CapturedKeyAssignment(profile, m_key_code, m_captured_vk, FieldText(kCaptureField), t);
+        row = CapturedKeyAssignment(profile, m_key_code, m_capture.Key(), m_capture.Text(), t);
       } else if (secondData >= 0 && secondData < static_cast<int>(BuiltInKeyTable().size())) {
         row = ListedKeyAssignment(profile, m_key_code, BuiltInKeyTable()[secondData]);
       }
@@ -445,9 +418,11 @@ void KeyPage::Apply() {
       row = DisabledAssignment(profile, m_key_code);
       break;
     case KeyFunctionType::LaunchProgram:
+      needsReference = !FieldText(kNameField).empty() && !m_program_path.empty();
       row = LaunchProgramAssignment(store, profile, m_key_code, FieldText(kNameField), m_program_path);
       break;
     case KeyFunctionType::OpenWebPage:
+      needsReference = !FieldText(kNameField).empty();
       row = OpenWebPageAssignment(store, profile, m_key_code, FieldText(kNameField));
       break;
     case KeyFunctionType::SendText: {
@@ -456,11 +431,18 @@ void KeyPage::Apply() {
       text.text_id = firstData;
       text.name = std::wstring(first->GetItemText(first->GetCurSel()));
       store.GetTextName(firstData, text.name);
+      needsReference = true;
       row = SendTextAssignment(profile, m_key_code, text);
       break;
     }
   }
-  if (!row) return;
+  if (!row) {
+    // Filled in but refused by a writable store: no id is left that the mouse's record can carry.
+    if (needsReference && !store.IsReadOnly()) {
+      m_host.AskMessageBox(key_text::kFirstButtonTitle, key_text::kNoReferenceLeft, 0);
+    }
+    return;
+  }
   if (store.SaveKeyMacro(*row) > 0) {
     if (type == static_cast<int>(KeyFunctionType::KeyboardKey)) {
       SetPictureLabel(m_key_code, row->macro_desc);

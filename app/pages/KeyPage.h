@@ -9,12 +9,14 @@
 
 #include "app/pages/MainPageHandler.h"
 #include "app/pages/PageHost.h"
-#include "keys/InputDecoder.h"
+#include "app/pages/KeyCaptureField.h"
+#include "app/pages/KeyPageIds.h"
 #include "keys/KeyAssignment.h"
 
 class KeyPage : public MainPageHandler {
  public:
-  explicit KeyPage(PageHost& host) : m_host(host) {}
+  explicit KeyPage(PageHost& host)
+      : m_host(host), m_capture(host, key_id::kCaptureField, [this](int vk) { return AcceptsKey(vk); }) {}
 
   void InitControls() override;
   long OnControlMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
@@ -33,7 +35,7 @@ class KeyPage : public MainPageHandler {
 
  private:
   void SelectButton();
-  void StartKeyCapture();
+  bool AcceptsKey(int vk) const;
   void ShowType(int type);
   void FillFirstCombo(int type);
   void OnFirstComboChanged();
@@ -51,7 +53,6 @@ class KeyPage : public MainPageHandler {
 
   PageHost& m_host;
   int m_key_code = 1;
-  int m_captured_vk = 0;
+  KeyCaptureField m_capture;
   std::wstring m_program_path;
-  InputDecoder m_decoder;
 };

@@ -31,5 +31,6 @@ inline constexpr int kFirstButtonTitle = 608;
 inline constexpr int kFirstButtonText = 609;
 inline constexpr int kDefaultTitle = 753;
 inline constexpr int kDefaultText = 752;
+inline constexpr int kNoReferenceLeft = 1403;
 
 }  // namespace key_text

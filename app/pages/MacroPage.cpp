@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <cwctype>
 #include <utility>
 
 #include "app/pages/LibraryAssignments.h"
@@ -59,11 +58,6 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::wstring Upper(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towupper(c));
-  return text;
-}
-
 // The import reports its macro write to the page's host.
 class HostTasks : public ImportedSettingsSink {
  public:
@@ -84,20 +78,6 @@ std::wstring MacroPage::ShownName(const std::wstring& stored) {
   if (StartsWith(stored, L"宏")) return plat::LanText(macro_text::kMacro) + stored.substr(1);
   if (StartsWith(stored, L"Macro")) return plat::LanText(macro_text::kMacro) + stored.substr(5);
   return stored;
-}
-
-int MacroPage::KeyOfName(const std::wstring& text) {
-  std::wstring name = text;
-  while (!name.empty() && name.back() == L' ') name.pop_back();
-  while (!name.empty() && name.front() == L' ') name.erase(0, 1);
-  if (name.empty()) return 0;
-  if (name.size() == 1 && std::iswalnum(name[0]) && name[0] < 0x80) return static_cast<int>(std::towupper(name[0]));
-  const std::wstring wanted = Upper(name);
-  for (int usage = 1; usage < 256; ++usage) {
-    const std::wstring known = HidUsageName(usage);
-    if (!known.empty() && Upper(known) == wanted) return HidUsageToVk(usage);
-  }
-  return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -121,6 +101,7 @@ void MacroPage::InitControls() {
       edit->SetLimitText(5);
     }
   }
+  m_key_field.InitControl();
   if (auto* key = dynamic_cast<Tessel::MEdit*>(m_host.Control(kKeyEdit))) {
     key->SetTipInfo(plat::LanText(macro_text::kKeyTip).c_str());
   }
@@ -380,8 +361,9 @@ void MacroPage::ChooseInsertKind(unsigned id) {
   show(kKeyEdit, id == kInsertKey);
   show(kButtonCombo, id == kInsertButton);
   show(kDelayEdit, id == kInsertDelay);
+  if (id != kInsertKey) m_key_field.Stop();
   if (id == kInsertKey) {
-    if (auto* key = dynamic_cast<Tessel::MEdit*>(m_host.Control(kKeyEdit))) key->SetEditText(L"");
+    m_key_field.Clear();
   } else if (id == kInsertButton) {
     if (auto* buttons = dynamic_cast<Tessel::MComboBox*>(m_host.Control(kButtonCombo))) buttons->SetCurSel(0);
   } else if (id == kInsertDelay) {
@@ -415,14 +397,12 @@ void MacroPage::OnInsert() {
   const bool after = position == nullptr || position->GetCurData() == kInsertAfter;
   const unsigned kind = CheckedInsertKind();
   if (kind == kInsertKey) {
-    auto* field = dynamic_cast<Tessel::MEdit*>(m_host.Control(kKeyEdit));
-    const int vk = field != nullptr ? KeyOfName(field->GetEditText()) : 0;
+    const int vk = m_key_field.Key();
     const std::wstring name = HidUsageName(VkToHidUsage(vk));
     if (vk == 0 || name.empty()) {
       m_host.AskMessageBox(macro_text::kRecordingTitle, macro_text::kNoKeyToInsert, 0);
       return;
     }
-    field->SetEditText(name.c_str());
     InsertPair({DownText(name), kKeyDown, vk}, {UpText(name), kKeyUp, vk}, after);
   } else if (kind == kInsertButton) {
     auto* buttons = dynamic_cast<Tessel::MComboBox*>(m_host.Control(kButtonCombo));
@@ -553,7 +533,7 @@ bool MacroPage::Save() {
 // ---------------------------------------------------------------------------------------------
 // Notifications
 
-long MacroPage::OnControlMessage(unsigned id, unsigned code, unsigned, long lParam) {
+long MacroPage::OnControlMessage(unsigned id, unsigned code, unsigned wParam, long lParam) {
   switch (id) {
     case kMsgListMenu:
       if (lParam == kItemDuplicate) OnDuplicate();
@@ -587,6 +567,7 @@ long MacroPage::OnControlMessage(unsigned id, unsigned code, unsigned, long lPar
       if (code == Tessel::NOTIFY_EDIT_CLOSED) NormaliseUniformDelay();
       return 1;
     case kKeyEdit:
+      m_key_field.OnFieldMessage(code, wParam);
       return 1;
     case kDelayEdit:
       if (code == Tessel::NOTIFY_EDIT_CLOSED && CheckedInsertKind() != kInsertKey) NormaliseInsertDelay();
@@ -693,6 +674,7 @@ void MacroPage::StopRecording() {
 }
 
 void MacroPage::EndTransientState() {
+  m_key_field.Stop();
   if (!m_recorder.Recording()) return;
   StopRecording();
   Save();

@@ -1,12 +1,16 @@
 // The macro page: the model's macro library (shared by all profiles) and the event editor of the
 // selected macro.  Every change of a macro's events or delay settings stores the whole macro
 // and asks for the macro image to be written to the mouse; macro files are exported from the
-// selected macro and imported as new macros.  The record button records the desktop's keys and clicks into the selected macro.
+// selected macro and imported as new macros.  The record button records the desktop's keys and
+// clicks into the selected macro; the insert panel's key field takes the key pressed, as the key
+// page's does.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "app/pages/KeyCaptureField.h"
+#include "app/pages/MacroPageIds.h"
 #include "app/pages/MainPageHandler.h"
 #include "app/pages/PageHost.h"
 #include "keys/InputDecoder.h"
@@ -23,7 +27,9 @@ class MacroPage : public MainPageHandler {
   // Event types of a macro.
   static constexpr int kKeyDown = 2, kKeyUp = 3, kButtonDown = 4, kButtonUp = 5;
 
-  explicit MacroPage(PageHost& host) : m_host(host) {}
+  explicit MacroPage(PageHost& host)
+      : m_host(host),
+        m_key_field(host, macro_id::kKeyEdit, [this](int) { return CheckedInsertKind() == macro_id::kInsertKey; }) {}
 
   void InitControls() override;
   long OnControlMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
@@ -34,8 +40,6 @@ class MacroPage : public MainPageHandler {
   // The name a stored macro name is shown with: a stored "宏" or "Macro" prefix becomes the
   // current language's word for a macro.
   static std::wstring ShownName(const std::wstring& stored);
-  // The virtual key a typed key name stands for ("a", "F5", "Enter"); 0 when none.
-  static int KeyOfName(const std::wstring& text);
 
   // The selected macro's id, 0 when none is selected.
   int SelectedMacro();
@@ -84,4 +88,5 @@ class MacroPage : public MainPageHandler {
   PageHost& m_host;
   InputDecoder m_decoder;
   MacroRecorder m_recorder;
+  KeyCaptureField m_key_field;
 };

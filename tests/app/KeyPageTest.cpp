@@ -265,6 +265,15 @@ TEST_F(KeyPageTest, LaunchProgramNeedsANameAndAnExistingProgram) {
   ASSERT_TRUE(store.GetKeyOtherData(row->macro_value, desc, param, type));
   EXPECT_EQ(param, program.wstring());
   EXPECT_EQ(type, 9);
+
+  // Every id a button can carry taken: refused with a word, the button keeps its program.
+  while (store.AddKeyOtherData(L"x", L"", 10) != 0) {
+  }
+  boxes.clear();
+  Send(kChooseProgram);
+  Send(kApply);
+  EXPECT_EQ(boxes, std::vector<std::wstring>{plat::LanText(608) + L": " + plat::LanText(1403)});
+  EXPECT_EQ(Stored(keyCode)->macro_value, row->macro_value);
 }
 
 TEST_F(KeyPageTest, RestoreDefaultRemovesTheRowAndWritesTheButtons) {

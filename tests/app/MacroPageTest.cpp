@@ -13,6 +13,7 @@
 #include "keys/KeyFunctionType.h"
 #include "platform/os/FileChooser.h"
 #include "platform/os/GlobalInput.h"
+#include "platform/window/VirtualKeys.h"
 #include "platform/window/Window.h"
 #include "tessel/controls/CRadioButton.h"
 #include "tessel/controls/CRecordList.h"
@@ -101,9 +102,13 @@ class MacroPageTest : public MainWindowTest {
     }
     return events;
   }
-  void InsertKey(const std::wstring& key) {
+  // Presses a key (virtual-key code; 0: none) in the insert panel's key field, then inserts.
+  void InsertKey(unsigned vk) {
     Press(macro_id::kInsertKey);
-    Edit(macro_id::kKeyEdit)->SetEditText(key.c_str());
+    if (vk != 0) {
+      dialog->OnMessage(macro_id::kKeyEdit, Tessel::NOTIFY_KEY, vk, 0);
+      Pump();
+    }
     Press(macro_id::kInsert);
   }
   void InsertButton(int index) {
@@ -172,7 +177,7 @@ TEST_F(MacroPageTest, TheInsertPanelFillsAnEmptyListAndPlacesPairsAroundTheSelec
   const int macro = Selected();
   DrainTasks();
 
-  InsertKey(L"a");  // the first event of an empty list
+  InsertKey('A');  // the first event of an empty list
   EXPECT_THAT(Stored(macro), ElementsAre(kADown, kAUp));
   EXPECT_TRUE(Queued(DeviceTask::WriteMacros));
   EXPECT_EQ(Counter(), L"2/200");
@@ -185,7 +190,7 @@ TEST_F(MacroPageTest, TheInsertPanelFillsAnEmptyListAndPlacesPairsAroundTheSelec
   auto* position = dynamic_cast<Tessel::MComboBox*>(dialog->Control(macro_id::kInsertPosition));
   Events()->SetCurSel(1);
   position->SelectData(0);
-  InsertKey(L"F5");
+  InsertKey(plat::VK_F5);
   const Ev f5Down{L"↓  F5", 2, 116, 10}, f5Up{L"↑  F5", 3, 116, 10};
   EXPECT_THAT(Stored(macro), ElementsAre(kADown, f5Down, f5Up, kAUp, fwdDown, fwdUp));
   Events()->SetCurSel(0);
@@ -194,8 +199,8 @@ TEST_F(MacroPageTest, TheInsertPanelFillsAnEmptyListAndPlacesPairsAroundTheSelec
   EXPECT_THAT(Stored(macro), ElementsAre(kADown, kLbDown, kLbUp, f5Down, f5Up, kAUp, fwdDown, fwdUp));
   EXPECT_EQ(Counter(), L"8/200");
 
-  // No key typed, or none that exists: refused with a word, nothing stored.
-  for (const wchar_t* key : {L"", L"no such key"}) {
+  // No key pressed, or one without a name: refused with a word, nothing stored.
+  for (unsigned key : {0u, 0xFFu}) {
     boxes.clear();
     InsertKey(key);
     EXPECT_THAT(boxes, ElementsAre(plat::LanText(421) + L": " + plat::LanText(424)));
@@ -228,7 +233,7 @@ TEST_F(MacroPageTest, TheListNeverHoldsMoreThanTwoHundredEvents) {
     List()->SetCurSel(List()->FindItemData(macro));
     Press(macro_id::kList);
     boxes.clear();
-    InsertKey(L"B");
+    InsertKey('B');
     EXPECT_EQ(Stored(macro).size(), static_cast<std::size_t>(c.inserted ? c.before + 2 : c.before));
     EXPECT_EQ(boxes.empty(), c.inserted);
     Post(macro_id::kMsgInsertMenu, macro_id::kItemInsertKeyPair);
@@ -311,7 +316,7 @@ TEST_F(MacroPageTest, RenamingAndDeletingReachEveryProfilesButtons) {
   Press(macro_id::kNew);
   const int first = static_cast<int>(List()->GetItemData(0));
   const int second = static_cast<int>(List()->GetItemData(1));
-  InsertKey(L"A");
+  InsertKey('A');
   Assign(1, 3, KeyFunctionType::Macro, second, L"Macro 2");
   Assign(3, 4, KeyFunctionType::Macro, second, L"Macro 2");
   Assign(2, 5, KeyFunctionType::Macro, first, L"Macro 1");
@@ -381,7 +386,7 @@ TEST_F(MacroPageTest, DuplicateCopiesTheSettingsAndEvents) {
   OpenPage();
   Press(macro_id::kNew);
   const int source = Selected();
-  InsertKey(L"Enter");
+  InsertKey(plat::VK_RETURN);
   Press(macro_id::kUniformDelay);
   Post(macro_id::kMsgListMenu, macro_id::kItemDuplicate);
   EXPECT_THAT(StoredNames(), ElementsAre(L"Macro 1", L"Macro 1 Copy"));
@@ -406,7 +411,7 @@ TEST_F(MacroPageTest, AMacroFileExportedAndImportedBecomesASecondMacro) {
   OpenPage();
   Press(macro_id::kNew);
   const int source = Selected();
-  InsertKey(L"A");
+  InsertKey('A');
   InsertButton(1);
   Press(macro_id::kUniformDelay);
 
@@ -588,4 +593,20 @@ TEST_F(MacroRecordingTest, TheTwoHundredthEventEndsRecordingAndADeviceChangeStop
 }
 
 }  // namespace
+TEST_F(MacroRecordingTest, TheOpenKeyFieldTakesTheDesktopsKeysAndNothingAfterItCloses) {
+  OpenPage();
+  Press(macro_id::kNew);
+  const int macro = Selected();
+  Press(macro_id::kInsertKey);
+  dialog->OnMessage(macro_id::kKeyEdit, Tessel::NOTIFY_EDIT_OPENED, 0, 0);
+  ASSERT_NE(input, nullptr);
+  input->Type(plat::VK_F5);
+  EXPECT_EQ(std::wstring(Edit(macro_id::kKeyEdit)->GetEditText()), L"F5");
+  dialog->OnMessage(macro_id::kKeyEdit, kEditClosed, 0, 0);
+  input->Type('Q');
+  EXPECT_EQ(std::wstring(Edit(macro_id::kKeyEdit)->GetEditText()), L"F5") << "no capture once the field closed";
+  Press(macro_id::kInsert);
+  EXPECT_THAT(Stored(macro), ElementsAre(Ev{L"↓  F5", 2, 0x74, 10}, Ev{L"↑  F5", 3, 0x74, 10}));
+}
+
 }  // namespace app_test

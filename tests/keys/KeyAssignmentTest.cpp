@@ -104,6 +104,12 @@ TEST_F(KeyAssignmentTest, ReferencesTheMouseCannotReportAreRefused) {
   EXPECT_FALSE(SendTextAssignment(profile, 4, text));
   text.text_id = 0xFF;
   EXPECT_TRUE(SendTextAssignment(profile, 4, text));
+
+  // A freed id is given to the next program.
+  ASSERT_TRUE(store.DeleteKeyOtherData(17));
+  auto launch = LaunchProgramAssignment(store, profile, 4, L"true", L"/usr/bin/true");
+  ASSERT_TRUE(launch);
+  EXPECT_EQ(launch->macro_value, 17);
 }
 
 TEST_F(KeyAssignmentTest, ProgramsAndAddressesNeedANameAndAStoredRow) {

@@ -332,6 +332,33 @@ TEST_F(SettingsStoreTest, ButtonPayloadsAreFoundByTheirId) {
   EXPECT_EQ(type, 1);
 }
 
+// Buttons carry payload and text ids in one byte.  The ids count up (AUTOINCREMENT) until the
+// count passes that byte; then freed ids below it are given again, lowest first.
+TEST_F(SettingsStoreTest, IdsButtonsReferToStayWithinAByteWhileOneIsFree) {
+  Open();
+  int payload = 0, text = 0;
+  for (int i = 0; i < kMaxButtonReferenceId; ++i) {
+    payload = m_store.AddKeyOtherData(L"page", L"", 10);
+    text = m_store.AddText(TextInfo{0, L"t", L"", 0, 0});
+  }
+  ASSERT_EQ(payload, kMaxButtonReferenceId);
+  ASSERT_EQ(text, kMaxButtonReferenceId);
+  EXPECT_EQ(m_store.AddKeyOtherData(L"page", L"", 10), 0) << "no id a button can carry is left";
+  EXPECT_EQ(m_store.AddText(TextInfo{0, L"kept", L"", 0, 0}), kMaxButtonReferenceId + 1)
+      << "a text is still stored; only buttons cannot take it";
+
+  ASSERT_TRUE(m_store.DeleteKeyOtherData(200));
+  ASSERT_TRUE(m_store.DeleteKeyOtherData(17));
+  ASSERT_TRUE(m_store.DeleteText(40));
+  EXPECT_EQ(m_store.AddKeyOtherData(L"new", L"", 10), 17);
+  EXPECT_EQ(m_store.AddKeyOtherData(L"newer", L"", 10), 200);
+  EXPECT_EQ(m_store.AddText(TextInfo{0, L"new", L"", 0, 0}), 40);
+  std::wstring desc, param;
+  int type = 0;
+  ASSERT_TRUE(m_store.GetKeyOtherData(17, desc, param, type));
+  EXPECT_EQ(desc, L"new");
+}
+
 TEST_F(SettingsStoreTest, ReplacingAProgramButtonRemovesItsPayloadUnlessStillUsed) {
   Open();
   auto program = [](int profile, int key_code, int payload) {
