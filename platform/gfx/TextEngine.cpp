@@ -19,15 +19,16 @@ namespace gfx::detail {
 namespace {
 
 // Windows faces the program and its skins name, and the installed faces that stand in for them,
-// in order of preference.  Latin faces list a CJK face last so that Chinese text in them finds
+// in order of preference.  The layouts were made for Segoe UI: DejaVu Sans Condensed is about as
+// wide, where DejaVu Sans cuts the longer labels.  Latin faces list a CJK face last so that Chinese text in them finds
 // the Simplified Chinese forms before any other CJK font.
 struct FaceAlias {
   const char* name;
   const char* prefer;
 };
 constexpr FaceAlias FaceAliases[] = {
-    {"Segoe UI", "DejaVu Sans,Noto Sans CJK SC"},
-    {"Segoe UI Semibold", "DejaVu Sans,Noto Sans CJK SC"},
+    {"Segoe UI", "DejaVu Sans Condensed,DejaVu Sans,Noto Sans CJK SC"},
+    {"Segoe UI Semibold", "DejaVu Sans Condensed,DejaVu Sans,Noto Sans CJK SC"},
     {"MS Shell Dlg", "DejaVu Sans,Noto Sans CJK SC"},
     {"MS Shell Dlg 2", "DejaVu Sans,Noto Sans CJK SC"},
     {"Tahoma", "DejaVu Sans,Noto Sans CJK SC"},

@@ -8,6 +8,13 @@
 
 namespace Tessel {
 
+namespace {
+
+// How small a title too wide for its box may be drawn, as a share of its size.
+constexpr gfx::REAL kSmallestTitleShare = 0.7f;
+
+}  // namespace
+
 MControlFont::MControlFont(MObject* parent, unsigned id, CRect rect, const wchar_t* title, int visible, int enabled,
                            int response)
     : MControl(parent, id, rect, visible, enabled, response),
@@ -177,9 +184,18 @@ void MControlFont::DrawTitle(HDC& hdc, const CRect& rect, gfx::Color color) {
                                     : (m_hAlign == 2 ? gfx::StringAlignmentFar : gfx::StringAlignmentNear));
   format.SetLineAlignment(m_vAlign == 4 ? gfx::StringAlignmentCenter
                                         : (m_vAlign == 8 ? gfx::StringAlignmentFar : gfx::StringAlignmentNear));
+  // A title wider than its box (another language, or a stand-in face wider than the one the
+  // layout was made for) is drawn smaller rather than cut; below a floor it is cut after all.
   const gfx::Font font = GetFont();
+  gfx::RectF measured;
+  g.MeasureString(m_title.c_str(), -1, &font, gfx::PointF(0, 0), &measured);
+  const auto room = static_cast<gfx::REAL>(rect.Width());
+  const gfx::REAL size = font.GetSize();
+  const gfx::REAL fitted =
+      measured.Width > room ? std::max(size * kSmallestTitleShare, size * room / measured.Width) : size;
+  const gfx::Font drawn(m_fontName.c_str(), fitted, m_fontStyle, gfx::UnitPixel);
   gfx::SolidBrush brush(color);
-  g.DrawString(m_title.c_str(), -1, &font,
+  g.DrawString(m_title.c_str(), -1, &drawn,
                gfx::RectF(static_cast<gfx::REAL>(rect.left), static_cast<gfx::REAL>(rect.top),
                           static_cast<gfx::REAL>(rect.Width()), static_cast<gfx::REAL>(rect.Height())),
                &format, &brush);

@@ -233,7 +233,7 @@ bool Same(const Surface& a, const Surface& b) {
 TEST(GdiText, WindowsFacesResolveToInstalledFaces) {
   const wchar_t* latin = L"Settings 1600";
   EXPECT_TRUE(Same(Render(L"Arial", latin), Render(L"Liberation Sans", latin)));
-  EXPECT_TRUE(Same(Render(L"Segoe UI", latin), Render(L"DejaVu Sans", latin)));
+  EXPECT_TRUE(Same(Render(L"Segoe UI", latin), Render(L"DejaVu Sans Condensed", latin)));
   EXPECT_FALSE(Same(Render(L"Arial", latin), Render(L"DejaVu Sans", latin)));
   const wchar_t* chinese = L"按键设置";
   EXPECT_TRUE(Same(Render(L"Microsoft YaHei", chinese), Render(L"Noto Sans CJK SC", chinese)));

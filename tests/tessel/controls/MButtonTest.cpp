@@ -125,6 +125,28 @@ TEST_F(MButtonTest, PressedTitleMovesOnePixelRightAndDown) {
   EXPECT_EQ(b.top, a.top + 1);
 }
 
+// A title wider than the button (another language, a wider face) is drawn smaller, whole and
+// inside the button, instead of being cut.
+TEST_F(MButtonTest, ATitleWiderThanTheButtonIsDrawnSmallerAndWhole) {
+  Build(1, L"Check for updates");
+  button->SetTextColor(gfx::Color(0xFFFFFFFF));
+  auto titleInk = [&](int width) {
+    button->SetRect(CRect(20, 20, 20 + width, 50));
+    Pump();
+    const gfx::Surface shot = Headless().Snapshot(Hwnd());
+    gfx::Surface inner(width, 30);
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < width; ++x) inner.Row(y)[x] = shot.Row(20 + y)[20 + x];
+    return gfx_test::InkBounds(inner, kFrames[0]);
+  };
+  const plat::RECT wide = titleInk(250);
+  const plat::RECT narrow = titleInk(100);
+  ASSERT_GT(wide.right - wide.left, 100) << "the title is wider than the narrow button";
+  EXPECT_LT(narrow.bottom - narrow.top, wide.bottom - wide.top) << "drawn smaller";
+  EXPECT_GE(narrow.right - narrow.left, 90) << "using the button's width";
+  EXPECT_LE(narrow.right, 100);
+}
+
 TEST_F(MButtonTest, IconStripIsCutIntoFrames) {
   Build();
   WriteSkin("icon/i.png", 64, 16, [](int, int) { return 0xFFFFFFFF; });
