@@ -16,6 +16,10 @@ constexpr int kTextOkSingle = 20;
 constexpr int kTextOk = 23;
 constexpr int kTextCancel = 25;
 constexpr int kFontSize = 16;
+// The box at 100 %: WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 430 x 230.
+constexpr unsigned long kBoxStyle = 0x86000000;
+constexpr int kBoxWidth = 430;
+constexpr int kBoxHeight = 230;
 // The colour of caption texts: white.
 constexpr std::uint32_t kCaptionColor = 0xFFFFFFFFu;
 
@@ -34,14 +38,18 @@ int CUIMessageBox::OnInitDialog() {
 void CUIMessageBox::InitUI(CRect client) {
   SetLayeredWindow(1);
   const int left = client.left, right = client.right, bottom = client.bottom;
+  // Lengths are given at 100 % (Scaled: at the box's scale).
+  const int margin = Scaled(20);
 
-  if (auto* title = AsText(CreateControl(L"MText", kTitleId, CRect(20, 15, right - 20, 45), m_title.c_str()))) {
+  if (auto* title = AsText(
+          CreateControl(L"MText", kTitleId, CRect(margin, Scaled(15), right - margin, Scaled(45)), m_title.c_str()))) {
     title->SetTitle(m_title.c_str());
     title->SetFontWidth(kFontSize);
     title->SetAlignment(1);
     title->SetTextColor(gfx::Color(kCaptionColor));
   }
-  if (auto* text = AsText(CreateControl(L"MText", kTextId, CRect(20, 50, right - 20, bottom - 50), m_text.c_str()))) {
+  if (auto* text = AsText(CreateControl(
+          L"MText", kTextId, CRect(margin, Scaled(50), right - margin, bottom - Scaled(50)), m_text.c_str()))) {
     text->SetTitle(m_text.c_str());
     text->SetFontWidth(kFontSize);
     text->SetAlignment(1, 4);
@@ -57,13 +65,13 @@ void CUIMessageBox::InitUI(CRect client) {
       b->SetTitle(label.c_str());
     }
   };
-  const int top = bottom - 50, low = bottom - 14;
+  const int top = bottom - Scaled(50), low = bottom - Scaled(14);
   if (m_style == kStyleOk) {
-    button(kOkId, CRect(60, top, right - 60, low), kTextOkSingle);
+    button(kOkId, CRect(Scaled(60), top, right - Scaled(60), low), kTextOkSingle);
   } else if (m_style == kStyleOkCancel) {
     const int m = (right - left) / 2;
-    button(kOkId, CRect(m - 120, top, m - 20, low), kTextOk);
-    button(kCancelId, CRect(m + 20, top, m + 120, low), kTextCancel);
+    button(kOkId, CRect(m - Scaled(120), top, m - Scaled(20), low), kTextOk);
+    button(kCancelId, CRect(m + Scaled(20), top, m + Scaled(120), low), kTextCancel);
   }
 }
 
@@ -87,7 +95,10 @@ int ShowMessageBox(plat::HWND parent, const Tessel::CString& title, const Tessel
   box.SetButtonStyle(style);
   box.LoadBKImage(L"bk_prompt.png");
   box.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  if (box.Create(parent, L"MessageBox", 0x96000000, plat::WS_EX_TOOLWINDOW, CRect(0, 0, 430, 230)) == nullptr)
+  // Hidden until ShowModal shows it with its first frame, centred; as large as its owner's scale
+  // asks, within the work area.
+  if (box.CreateScaled(parent, L"MessageBox", kBoxStyle, plat::WS_EX_TOOLWINDOW, CRect(0, 0, kBoxWidth, kBoxHeight)) ==
+      nullptr)
     return -1;
   box.CenterWindow();
   const unsigned result = box.ShowModal(plat::SW_SHOWNORMAL);

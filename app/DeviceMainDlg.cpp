@@ -692,8 +692,9 @@ void DeviceMainDlg::OnProfileButton() {
   MControl* button = Control(kProfileButton);
   if (button == nullptr || !m_hooks.openProfileDialog) return;
   const CRect r = button->GetRect();
-  plat::POINT topLeft{r.left, r.top - 210};
-  plat::POINT bottomRight{r.right, r.top - 5};
+  // The popup stands above the button (205 pixels high at 100 %), at the frame's scale.
+  plat::POINT topLeft{r.left, r.top - FrameTerm(210)};
+  plat::POINT bottomRight{r.right, r.top - FrameTerm(5)};
   ClientToScreen(&topLeft);
   ClientToScreen(&bottomRight);
   m_hooks.openProfileDialog(GetSafeHwnd(), CRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y));

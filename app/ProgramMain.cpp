@@ -17,12 +17,13 @@
 #include "app/DeviceMainDlg.h"
 #include "app/MainWindow.h"
 #include "app/MainWindowIds.h"
-#include "app/pages/KeyPageIds.h"
 #include "app/ProgramControlTarget.h"
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
 #include "app/Startup.h"
 #include "app/dialogs/SettingDlgIds.h"
+#include "app/pages/KeyPageIds.h"
+#include "app/pages/MacroPageIds.h"
 #include "keys/KeyFunctionType.h"
 #include "platform/os/HotplugBroadcaster.h"
 #include "platform/os/HotplugMonitor.h"
@@ -31,6 +32,7 @@
 #include "platform/window/Backend.h"
 #include "platform/window/Focus.h"
 #include "platform/window/HeadlessBackend.h"
+#include "platform/window/Input.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/ShowCommand.h"
@@ -175,7 +177,24 @@ bool SaveModalPictures(DeviceMainDlg& main, unsigned button, const wchar_t* titl
   return *saved;
 }
 
-// The settings dialog with both of its pages and the profile popup.
+// The macro page's menu of moves, opened over the window's middle as a click there opens it.
+bool SaveMenuPicture(DeviceMainDlg& main) {
+  plat::RECT window{};
+  plat::GetWindowRect(main.GetSafeHwnd(), &window);
+  plat::SetCursorPos((window.left + window.right) / 2, (window.top + window.bottom) / 2);
+  main.ShowMenu(macro_id::kMsgMoveMenu, {{macro_id::kItemToTop, macro_text::kMoveToTop},
+                                         {macro_id::kItemUp, macro_text::kMoveToTop + 1},
+                                         {macro_id::kItemDown, macro_text::kMoveToTop + 2},
+                                         {macro_id::kItemToBottom, macro_text::kMoveToTop + 3},
+                                         {macro_id::kItemDeleteAll, macro_text::kDeleteAll}});
+  const plat::HWND menu = plat::FindWindowW(L"MWindow", L"Menu Window");
+  const bool saved = menu != nullptr && SavePicture(menu, "menu");
+  if (menu != nullptr) plat::DestroyWindow(menu);
+  if (!saved) std::fputs("orvek-driver: no picture of the menu.\n", stderr);
+  return saved;
+}
+
+// The settings dialog with both of its pages, the profile popup, a message box and a menu.
 bool SaveDialogPictures(DeviceMainDlg& main) {
   bool saved = SaveModalPictures(
       main, frame_id::kSettingsButton, L" Setting Window", [](Tessel::MDialog& dialog, plat::HWND hwnd) {
@@ -186,7 +205,11 @@ bool SaveDialogPictures(DeviceMainDlg& main) {
   saved = SaveModalPictures(main, frame_id::kProfileButton, L"ProfileDlg",
                             [](Tessel::MDialog&, plat::HWND hwnd) { return SavePicture(hwnd, "profile-popup"); }) &&
           saved;
-  return saved;
+  // The question before pairing, closed unanswered.
+  saved = SaveModalPictures(main, frame_id::kPairingButton, L"MessageBox",
+                            [](Tessel::MDialog&, plat::HWND hwnd) { return SavePicture(hwnd, "message-box"); }) &&
+          saved;
+  return SaveMenuPicture(main) && saved;
 }
 
 // The pictures wait until the device has been read: the home page with the connected mouse,

@@ -25,7 +25,9 @@ int WaitDlg::OnInitDialog() {
 
 void WaitDlg::InitUI(CRect /*client*/) {
   SetLayeredWindow(1);
-  auto* gif = dynamic_cast<Tessel::CGifPicture*>(CreateControl(L"CGifPicture", kAnimationId, CRect(1, 1, 101, 101)));
+  const int edge = Scaled(1), size = Scaled(kSize - 2);
+  auto* gif = dynamic_cast<Tessel::CGifPicture*>(
+      CreateControl(L"CGifPicture", kAnimationId, CRect(edge, edge, edge + size, edge + size)));
   if (gif == nullptr) return;
   gif->SetImage(L"loading.gif", 1);
   gif->SetRunState(1, 0);
@@ -41,18 +43,26 @@ void WaitDlg::OnDestroyMessage(plat::HWND hwnd) {
   MDialog::OnDestroyMessage(hwnd);
 }
 
-CRect WaitDialogRect(plat::HWND parent) {
+CRect WaitDialogRect(plat::HWND parent, int size) {
   plat::RECT r{};
   if (parent != nullptr) plat::GetWindowRect(parent, &r);
-  const int left = r.left + (r.right - r.left - WaitDlg::kSize) / 2;
-  const int top = r.top + (r.bottom - r.top - WaitDlg::kSize) / 2;
-  return CRect(left, top, left + WaitDlg::kSize, top + WaitDlg::kSize);
+  const int left = r.left + (r.right - r.left - size) / 2;
+  const int top = r.top + (r.bottom - r.top - size) / 2;
+  return CRect(left, top, left + size, top + size);
 }
 
 unsigned ShowWaitDialog(plat::HWND parent, WaitDlg& dialog) {
-  if (dialog.Create(parent, L"WaitDlg", 0x96000000, plat::WS_EX_TOOLWINDOW, WaitDialogRect(parent)) == nullptr) {
+  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
+  // first frame; at its owner's scale, over its owner.
+  constexpr unsigned long kHiddenStyle = 0x86000000;
+  if (dialog.CreateScaled(parent, L"WaitDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+                          CRect(0, 0, WaitDlg::kSize, WaitDlg::kSize)) == nullptr) {
     return static_cast<unsigned>(-1);
   }
+  CRect own;
+  dialog.GetWindowRect(own);
+  const CRect at = WaitDialogRect(parent, own.Width());
+  dialog.SetWindowPos(nullptr, at.left, at.top, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
   const unsigned result = dialog.ShowModal(5);
   dialog.DestroyWindow();
   return result;

@@ -1,5 +1,6 @@
 // The small busy indicator shown over the main window while the mouse performs a factory reset:
-// an animated picture in a 102 x 102 window that runs modally until it is closed.
+// an animated picture in a 102 x 102 window (at 100 %; at the main window's scale) that runs
+// modally until it is closed.
 #pragma once
 
 #include <atomic>
@@ -25,9 +26,9 @@ class WaitDlg : public Tessel::MDialog {
   std::atomic<plat::HWND> m_liveWindow{nullptr};
 };
 
-// The rectangle of the wait dialog: 102 x 102, centred on the parent's window rectangle (at the
-// origin without a parent).
-Tessel::CRect WaitDialogRect(plat::HWND parent);
+// The rectangle of the wait dialog: size x size (102 x 102 at 100 %), centred on the parent's
+// window rectangle (at the origin without a parent).
+Tessel::CRect WaitDialogRect(plat::HWND parent, int size = WaitDlg::kSize);
 
 // Creates dialog's window over parent and runs it until somebody closes it (Close or DoOK).
 // Returns the modal result: 1 after Close, (unsigned)-1 when the window could not be created.

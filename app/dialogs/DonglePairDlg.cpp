@@ -95,25 +95,26 @@ void DonglePairDlg::InitUI(CRect client) {
   const int w = client.right - client.left;
   const int h = client.bottom - client.top;
   const int cx = w / 2;
-  MakeText(*this, kHeadingId, CRect(cx - 100, 50, cx + 100, 80), pairing_text::kHeading, kHeadingFont);
+  // Lengths are given at 100 % and laid out at the dialog's scale.
+  auto S = [this](int length) { return Scaled(length); };
+  MakeText(*this, kHeadingId, CRect(cx - S(100), S(50), cx + S(100), S(80)), pairing_text::kHeading, kHeadingFont);
   if (auto* close = dynamic_cast<Tessel::MControlFont*>(
-          CreateControl(L"CImageButton", kCloseId, CRect(w - 43, 15, w - 13, 45)))) {
+          CreateControl(L"CImageButton", kCloseId, CRect(w - S(43), S(15), w - S(13), S(45))))) {
     close->SetImage(L"sysbtn_close.png", 4);
     close->SetTooltip(plat::LanText(pairing_text::kCloseTip).c_str());
   }
-  const int top = h / 2 - 2 * kLineHeight;
+  const int line = S(kLineHeight), half = S(kTextWidth) / 2;
+  const int top = h / 2 - 2 * line;
   const int steps[] = {pairing_text::kStepPlugIn, pairing_text::kStepSwitchOn, pairing_text::kStepWait};
   for (int i = 0; i < 3; ++i) {
     MakeText(*this, kStep1Id + static_cast<unsigned>(i),
-             CRect(cx - kTextWidth / 2, top + i * kLineHeight, cx + kTextWidth / 2, top + (i + 1) * kLineHeight),
-             steps[i], kTextFont);
+             CRect(cx - half, top + i * line, cx + half, top + (i + 1) * line), steps[i], kTextFont);
   }
-  MakeText(*this, kStatusId,
-           CRect(cx - kTextWidth / 2, top + 4 * kLineHeight, cx + kTextWidth / 2, top + 6 * kLineHeight),
-           pairing_text::kPairing, kTextFont);
+  MakeText(*this, kStatusId, CRect(cx - half, top + 4 * line, cx + half, top + 6 * line), pairing_text::kPairing,
+           kTextFont);
   const std::wstring paired = plat::LanText(pairing_text::kPaired);
-  if (auto* button = dynamic_cast<Tessel::MButton*>(
-          CreateControl(L"MButton", kSuccessId, CRect(cx - 80, h - 80, cx + 80, h - 50), paired.c_str(), 0))) {
+  if (auto* button = dynamic_cast<Tessel::MButton*>(CreateControl(
+          L"MButton", kSuccessId, CRect(cx - S(80), h - S(80), cx + S(80), h - S(50)), paired.c_str(), 0))) {
     button->SetImage(L"img_button.png", 4);
     button->SetFontWidth(kButtonFont);
     button->SetTitle(paired.c_str());
@@ -272,14 +273,17 @@ void DonglePairDlg::Fail(Outcome outcome, int textId) {
 }
 
 bool CreateDonglePairDialog(plat::HWND parent, DonglePairDlg& dialog) {
-  plat::RECT r{};
-  if (parent != nullptr) plat::GetWindowRect(parent, &r);
-  const int left = r.left + (r.right - r.left - DonglePairDlg::kWidth) / 2;
-  const int top = r.top + (r.bottom - r.top - DonglePairDlg::kHeight) / 2;
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  return dialog.Create(parent, L"DonglePairDlg", 0x96000000, plat::WS_EX_TOOLWINDOW,
-                       CRect(left, top, left + DonglePairDlg::kWidth, top + DonglePairDlg::kHeight)) != nullptr;
+  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
+  // first frame; at its owner's scale, over its owner.
+  constexpr unsigned long kHiddenStyle = 0x86000000;
+  if (dialog.CreateScaled(parent, L"DonglePairDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+                          CRect(0, 0, DonglePairDlg::kWidth, DonglePairDlg::kHeight)) == nullptr) {
+    return false;
+  }
+  dialog.CenterOver(parent);
+  return true;
 }
 
 unsigned RunDonglePairDialog(plat::HWND parent, DonglePairDlg& dialog) {

@@ -28,14 +28,17 @@ ProfileDlg::ProfileDlg(SettingsStore& store, int currentProfile, plat::HWND main
 
 void ProfileDlg::InitUI(CRect client) {
   const int w = client.Width(), h = client.Height();
+  // Lengths are given at 100 % and laid out at the popup's scale.
+  const int edge = Scaled(10), foot = Scaled(45);
   if (auto* content = dynamic_cast<Tessel::MPicture*>(
-          CreateControl(L"MPicture", profile_dlg_id::kContent, CRect(10, 10, w - 10, h - 45)))) {
+          CreateControl(L"MPicture", profile_dlg_id::kContent, CRect(edge, edge, w - edge, h - foot)))) {
     content->SetImage(L"img_area_content.png", 1);
-    content->SetShowMode(3, 10);
+    content->SetShowMode(3, edge);
   }
   if (auto* list = dynamic_cast<Tessel::DListBox*>(
-          CreateControl(L"DListBox", profile_dlg_id::kList, CRect(10, 10, w - 10, h - 45)))) {
+          CreateControl(L"DListBox", profile_dlg_id::kList, CRect(edge, edge, w - edge, h - foot)))) {
     list->SetFontWidth(kFontWidth);
+    list->SetItemHeight(Scaled(Tessel::DListBox::kDefaultItemHeight));
     list->SetAlignment(1);
     list->SetTextColor(gfx::Color(0xFFFFFFFFu));
     list->EnableShowEdit(1);
@@ -53,8 +56,9 @@ void ProfileDlg::InitUI(CRect client) {
       b->SetTitle(label.c_str());
     }
   };
-  button(profile_dlg_id::kImport, CRect(10, h - 35, w / 2 - 5, h - 7), profile_dlg_text::kImport);
-  button(profile_dlg_id::kExport, CRect(w / 2 + 5, h - 35, w - 10, h - 7), profile_dlg_text::kExport);
+  const int top = h - Scaled(35), bottom = h - Scaled(7), gap = Scaled(5);
+  button(profile_dlg_id::kImport, CRect(edge, top, w / 2 - gap, bottom), profile_dlg_text::kImport);
+  button(profile_dlg_id::kExport, CRect(w / 2 + gap, top, w - edge, bottom), profile_dlg_text::kExport);
 }
 
 int ProfileDlg::SelectedProfile() {
@@ -129,7 +133,12 @@ void ProfileDlg::Post(unsigned action, int profile) {
 unsigned RunProfileDialog(plat::HWND parent, CRect screenRect, ProfileDlg& dialog) {
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  if (dialog.Create(parent, L"ProfileDlg", 0x96000000, plat::WS_EX_TOOLWINDOW, screenRect) == nullptr) {
+  // The place comes from the main window, in its pixels already; the popup is drawn at its scale.
+  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
+  // first frame.
+  dialog.SetScale(Tessel::PaintManager::ScaleForOwner(parent));
+  constexpr unsigned long kHiddenStyle = 0x86000000;
+  if (dialog.Create(parent, L"ProfileDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW, screenRect) == nullptr) {
     return static_cast<unsigned>(-1);
   }
   // The modal run disables the main window; a click on it is a click elsewhere all the same, so

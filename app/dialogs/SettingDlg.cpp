@@ -51,84 +51,89 @@ SettingDlg::SettingDlg(Context context)
 
 void SettingDlg::InitUI(CRect client) {
   const int w = client.Width(), h = client.Height();
-  auto text = [&](unsigned id, CRect rect, unsigned align) {
-    if (auto* t = AsFont(CreateControl(L"MText", id, rect))) {
+  // Every length below is given at 100 % and laid out at the dialog's scale.
+  auto S = [this](int length) { return Scaled(length); };
+  auto rect = [&](int left, int top, int right, int bottom) { return CRect(S(left), S(top), S(right), S(bottom)); };
+  auto text = [&](unsigned id, CRect place, unsigned align) {
+    if (auto* t = AsFont(CreateControl(L"MText", id, place))) {
       t->SetFontWidth(kFontWidth);
       t->SetAlignment(align, 4);
       t->SetTextColor(gfx::Color(kTextColor));
     }
   };
-  if (auto* caption =
-          dynamic_cast<Tessel::MPicture*>(CreateControl(L"MPicture", setting_id::kCaption, CRect(1, 1, w, 51)))) {
+  if (auto* caption = dynamic_cast<Tessel::MPicture*>(
+          CreateControl(L"MPicture", setting_id::kCaption, CRect(S(1), S(1), w, S(51))))) {
     caption->SetImage(L"img_caption.png", 1);
   }
-  if (auto* close = AsFont(CreateControl(L"CImageButton", setting_id::kClose, CRect(w - 40, 10, w - 10, 40)))) {
+  if (auto* close =
+          AsFont(CreateControl(L"CImageButton", setting_id::kClose, CRect(w - S(40), S(10), w - S(10), S(40))))) {
     close->SetImage(L"sysbtn_close.png", 4);
   }
-  text(setting_id::kTitle, CRect(0, 1, w, 51), 1);
+  text(setting_id::kTitle, CRect(0, S(1), w, S(51)), 1);
   if (auto* divider = dynamic_cast<Tessel::CRoundArea*>(
-          CreateControl(L"CRoundArea", setting_id::kDivider, CRect(201, 50, 202, h)))) {
+          CreateControl(L"CRoundArea", setting_id::kDivider, CRect(S(201), S(50), S(202), h)))) {
     divider->SetColor(gfx::Color(kDividerColor));
   }
   if (auto* tabs =
-          dynamic_cast<Tessel::CTabCtrl1*>(CreateControl(L"CTabCtrl1", setting_id::kTabs, CRect(0, 100, 200, 140)))) {
+          dynamic_cast<Tessel::CTabCtrl1*>(CreateControl(L"CTabCtrl1", setting_id::kTabs, rect(0, 100, 200, 140)))) {
     tabs->SetFontWidth(kFontWidth);
-    tabs->AddItem(L"", 100, nullptr);
-    tabs->AddItem(L"", 100, nullptr);
+    tabs->AddItem(L"", S(100), nullptr);
+    tabs->AddItem(L"", S(100), nullptr);
     tabs->SetSelectItem(setting_id::kGeneralTab);
   }
 
   // ---- the general page ----
-  text(setting_id::kLanguageLabel, CRect(230, 110, 320, 140), 0);
+  text(setting_id::kLanguageLabel, rect(230, 110, 320, 140), 0);
   if (auto* combo = dynamic_cast<Tessel::MComboBox*>(
-          CreateControl(L"MComboBox", setting_id::kLanguage, CRect(330, 110, 530, 140)))) {
+          CreateControl(L"MComboBox", setting_id::kLanguage, rect(330, 110, 530, 140)))) {
     combo->SetBackImage(L"img_combobox.png");
     combo->SetFontWidth(kFontWidth);
     combo->AddItem(L"简体中文", plat::kLangChinese);
     combo->AddItem(L"English", plat::kLangEnglish);
     combo->SelectData(plat::CurrentLanguage.load());
   }
-  text(setting_id::kStartupLabel, CRect(230, 170, 320, 200), 0);
-  auto check = [&](unsigned id, CRect rect) {
-    if (auto* c = AsFont(CreateControl(L"CCheckButton", id, rect))) {
+  text(setting_id::kStartupLabel, rect(230, 170, 320, 200), 0);
+  auto check = [&](unsigned id, CRect place) {
+    if (auto* c = AsFont(CreateControl(L"CCheckButton", id, place))) {
       c->SetImage(L"btn_checkbox.png", 8);
       c->SetFontWidth(kFontWidth);
       c->SetTextColor(gfx::Color(kTextColor));
     }
   };
-  check(setting_id::kAutostart, CRect(330, 170, 700, 200));
-  check(setting_id::kStartMinimized, CRect(330, 210, 700, 240));
-  text(setting_id::kCloseLabel, CRect(230, 270, 320, 300), 0);
-  auto radio = [&](unsigned id, CRect rect) {
-    if (auto* r = dynamic_cast<Tessel::CRadioButton*>(CreateControl(L"CRadioButton", id, rect))) {
+  check(setting_id::kAutostart, rect(330, 170, 700, 200));
+  check(setting_id::kStartMinimized, rect(330, 210, 700, 240));
+  text(setting_id::kCloseLabel, rect(230, 270, 320, 300), 0);
+  auto radio = [&](unsigned id, CRect place) {
+    if (auto* r = dynamic_cast<Tessel::CRadioButton*>(CreateControl(L"CRadioButton", id, place))) {
       r->SetImage(L"btn_radiobox.png", 8);
       r->SetFontWidth(kFontWidth);
       r->SetTextColor(gfx::Color(kTextColor));
       r->SetGroupName(L"IDC_SET_STC_EXITMODE");
     }
   };
-  radio(setting_id::kCloseToTray, CRect(330, 270, 700, 300));
-  radio(setting_id::kCloseExits, CRect(330, 310, 700, 340));
+  radio(setting_id::kCloseToTray, rect(330, 270, 700, 300));
+  radio(setting_id::kCloseExits, rect(330, 310, 700, 340));
 
   // ---- the about page ----
-  text(setting_id::kVersion, CRect(230, 110, w - 30, 140), 0);
-  if (auto* button = AsFont(CreateControl(L"MButton", setting_id::kUpdateCheck, CRect(230, 160, 400, 192)))) {
+  text(setting_id::kVersion, CRect(S(230), S(110), w - S(30), S(140)), 0);
+  if (auto* button = AsFont(CreateControl(L"MButton", setting_id::kUpdateCheck, rect(230, 160, 400, 192)))) {
     button->SetImage(L"img_button.png", 4);
     button->SetFontWidth(kFontWidth);
   }
   if (auto* logo = dynamic_cast<Tessel::MPicture*>(
-          CreateControl(L"MPicture", setting_id::kLogo, CRect(230, 220, w - 30, 320)))) {
+          CreateControl(L"MPicture", setting_id::kLogo, CRect(S(230), S(220), w - S(30), S(320))))) {
     logo->SetImage(L"logo/logo.png", 1);
   }
   const unsigned links[] = {setting_id::kWebsite, setting_id::kStore, setting_id::kDownloads};
+  const int linkWidth = (w - S(260)) / 3;
   for (int i = 0; i < 3; ++i) {
-    const int left = 230 + i * ((w - 260) / 3);
-    if (auto* link = AsFont(CreateControl(L"CTextButton", links[i], CRect(left, 340, left + (w - 260) / 3, 370)))) {
+    const int left = S(230) + i * linkWidth;
+    if (auto* link = AsFont(CreateControl(L"CTextButton", links[i], CRect(left, S(340), left + linkWidth, S(370))))) {
       link->SetFontWidth(kFontWidth);
       link->SetAlignment(1, 4);
     }
   }
-  text(setting_id::kFooter, CRect(202, h - 50, w, h - 20), 1);
+  text(setting_id::kFooter, CRect(S(202), h - S(50), w, h - S(20)), 1);
 
   // ---- the stored state ----
   // The entry itself is the truth: a user may have removed it in the desktop's own settings.
@@ -305,8 +310,11 @@ bool SettingDlg::Checked(unsigned id) {
 unsigned RunSettingDialog(plat::HWND parent, SettingDlg& dialog) {
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  if (dialog.Create(parent, L" Setting Window", 0x96000000, plat::WS_EX_TOOLWINDOW,
-                    CRect(0, 0, SettingDlg::kWidth, SettingDlg::kHeight)) == nullptr) {
+  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
+  // first frame, centred; at its owner's scale within the work area.
+  constexpr unsigned long kHiddenStyle = 0x86000000;
+  if (dialog.CreateScaled(parent, L" Setting Window", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+                          CRect(0, 0, SettingDlg::kWidth, SettingDlg::kHeight)) == nullptr) {
     return static_cast<unsigned>(-1);
   }
   dialog.CenterWindow();

@@ -54,14 +54,17 @@ int UpgradeDlg::OnInitDialog() {
 void UpgradeDlg::InitUI(CRect client) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
-  // The text line above the bar, so neither hides the other.
-  if (auto* text = dynamic_cast<Tessel::MText*>(CreateControl(L"MText", kTextId, CRect(30, 10, width - 30, 52)))) {
+  // The text line above the bar, so neither hides the other.  Lengths at 100 %, laid out at the
+  // dialog's scale.
+  const int margin = Scaled(30);
+  if (auto* text = dynamic_cast<Tessel::MText*>(
+          CreateControl(L"MText", kTextId, CRect(margin, Scaled(10), width - margin, Scaled(52))))) {
     text->SetFontWidth(kFontWidth);
     text->SetAlignment(1, 4);
     text->SetTextColor(gfx::Color(0xFFFFFFFFu));
   }
-  if (auto* bar = dynamic_cast<Tessel::MProgress*>(
-          CreateControl(L"MProgress", kProgressId, CRect(30, height - 38, width - 30, height - 22)))) {
+  if (auto* bar = dynamic_cast<Tessel::MProgress*>(CreateControl(
+          L"MProgress", kProgressId, CRect(margin, height - Scaled(38), width - margin, height - Scaled(22))))) {
     bar->SetMaxProgress(100);
     bar->SetVisible(0);
   }
@@ -160,16 +163,16 @@ void UpgradeDlg::RunTool() {
 }
 
 unsigned RunUpgradeDialog(plat::HWND parent, UpgradeDlg& dialog) {
-  plat::RECT r{};
-  if (parent != nullptr) plat::GetWindowRect(parent, &r);
-  const int left = r.left + (r.right - r.left - UpgradeDlg::kWidth) / 2;
-  const int top = r.top + (r.bottom - r.top - UpgradeDlg::kHeight) / 2;
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  if (dialog.Create(parent, L"UpgradeDlg", 0x96000000, plat::WS_EX_TOOLWINDOW,
-                    CRect(left, top, left + UpgradeDlg::kWidth, top + UpgradeDlg::kHeight)) == nullptr) {
+  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
+  // first frame; at its owner's scale, over its owner.
+  constexpr unsigned long kHiddenStyle = 0x86000000;
+  if (dialog.CreateScaled(parent, L"UpgradeDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+                          CRect(0, 0, UpgradeDlg::kWidth, UpgradeDlg::kHeight)) == nullptr) {
     return static_cast<unsigned>(-1);
   }
+  dialog.CenterOver(parent);
   const unsigned result = dialog.ShowModal(plat::SW_SHOWNORMAL);
   dialog.DestroyWindow();
   return result;

@@ -105,6 +105,31 @@ RECT ScaledFirstWindowRect(const RECT& rect, double scale, const RECT& workArea)
   return RECT{left, top, left + w, top + h};
 }
 
+double FittingScale(double scale, int width, int height, const RECT& workArea) {
+  if (scale <= 1.0 || width <= 0 || height <= 0) return 1.0;
+  const int workWidth = RectWidth(workArea), workHeight = RectHeight(workArea);
+  if (workWidth > 0 && workHeight > 0) {
+    scale = std::min({scale, static_cast<double>(workWidth) / width, static_cast<double>(workHeight) / height});
+  }
+  return std::max(scale, 1.0);
+}
+
+double OutputScaleOf(int windowWidth, int drawableWidth) {
+  if (windowWidth <= 0 || drawableWidth <= 0) return 0;
+  return static_cast<double>(drawableWidth) / windowWidth;
+}
+
+int PixelsToUnits(int pixels, double outputScale) {
+  if (outputScale <= 0 || outputScale == 1.0) return pixels;
+  const int units = static_cast<int>(std::lround(pixels / outputScale));
+  return pixels > 0 ? std::max(units, 1) : units;
+}
+
+int UnitsToPixels(int units, double outputScale) {
+  if (outputScale <= 0 || outputScale == 1.0) return units;
+  return static_cast<int>(std::lround(units * outputScale));
+}
+
 RECT ScaledFirstWindowRect(const RECT& rect) {
   RECT work;
   GetWorkArea(&work.left, &work.top, &work.right, &work.bottom);

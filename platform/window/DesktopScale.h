@@ -38,5 +38,21 @@ double GetWindowScale();
 RECT ScaledFirstWindowRect(const RECT& rect);
 // The same for a given scale and work area (what the one above uses).
 RECT ScaledFirstWindowRect(const RECT& rect, double scale, const RECT& workArea);
+// The scale a window of width x height (at 100 %) is drawn at so that it fits in the work area:
+// scale, or less when the enlarged window would not fit; never below 1 (a window too large at
+// 100 % is a matter of its own layout).  An empty work area means no limit.
+double FittingScale(double scale, int width, int height, const RECT& workArea);
+
+// ---- Wayland ----
+// A Wayland compositor counts window sizes and pointer positions in its own units; a high-DPI
+// window's surface holds outputScale pixels per unit.  Our windows are laid out in pixels.
+
+// The output scale of a high-DPI window: its drawable width over its window width (SDL's
+// SDL_GetWindowSizeInPixels against SDL_GetWindowSize); 0 when either is unknown.
+double OutputScaleOf(int windowWidth, int drawableWidth);
+// A length in pixels in the compositor's units (at least 1 for a positive length), and a
+// position in those units in pixels.
+int PixelsToUnits(int pixels, double outputScale);
+int UnitsToPixels(int units, double outputScale);
 
 }  // namespace plat

@@ -115,9 +115,9 @@ SDL_SystemCursor MapCursor(int id) {
 
 SDL_HitTestResult HitTest(SDL_Window* window, const SDL_Point* area, void* data) {
   auto hwnd = static_cast<HWND>(SDL_GetWindowData(window, "hwnd"));
-  (void)data;
+  const double outputScale = data != nullptr ? *static_cast<const double*>(data) : 1.0;
   if (hwnd == nullptr || !IsWindow(hwnd)) return SDL_HITTEST_NORMAL;
-  POINT pt{area->x, area->y};
+  POINT pt{UnitsToPixels(area->x, outputScale), UnitsToPixels(area->y, outputScale)};
   ClientToScreen(hwnd, &pt);
   const LRESULT hit = SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
   return hit == HTCAPTION ? SDL_HITTEST_DRAGGABLE : SDL_HITTEST_NORMAL;
@@ -140,6 +140,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   backend->m_thread = GetCurrentThreadId();
   backend->m_wakeEvent = SDL_RegisterEvents(1);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  backend->m_wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+  if (backend->m_wayland) backend->ProbeOutputScale();
   backend->RefreshScreen();
   // SDL starts text input with the video subsystem; it is on only while an edit window has the
   // keyboard focus (TextInputWanted).
@@ -157,28 +160,49 @@ SdlBackend::~SdlBackend() {
   SDL_Quit();
 }
 
+void SdlBackend::ProbeOutputScale() {
+  // A hidden high-DPI window reads the output's scale: SDL gives a new window the largest scale
+  // of the outputs, so this is the scale the windows open at.
+  constexpr int kProbeSize = 64;
+  SDL_Window* probe = SDL_CreateWindow("", 0, 0, kProbeSize, kProbeSize,
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (probe == nullptr) return;
+  int width = 0, height = 0, pixelWidth = 0, pixelHeight = 0;
+  SDL_GetWindowSize(probe, &width, &height);
+  SDL_GetWindowSizeInPixels(probe, &pixelWidth, &pixelHeight);
+  // Our frames go into the window's surface: high-DPI windows are used only when that surface
+  // holds the window's pixels, else the compositor is left to enlarge the windows as before.
+  const SDL_Surface* surface = SDL_GetWindowSurface(probe);
+  m_highDpiSurfaces = surface != nullptr && pixelWidth > 0 && surface->w == pixelWidth;
+  SDL_DestroyWindow(probe);
+  const double scale = OutputScaleOf(width, pixelWidth);
+  m_outputScale = m_highDpiSurfaces && scale >= 1.0 ? scale : 1.0;
+}
+
 void SdlBackend::RefreshScreen() {
   ScreenInfo info;
   SDL_Rect bounds;
   if (SDL_GetNumVideoDisplays() > 0 && SDL_GetDisplayBounds(0, &bounds) == 0) {
+    // In pixels: on Wayland SDL counts the display in the compositor's units.
     info.hasMonitor = true;
-    info.width = bounds.w;
-    info.height = bounds.h;
+    info.width = Pixels(bounds.w);
+    info.height = Pixels(bounds.h);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      info.workX = usable.x;
-      info.workY = usable.y;
-      info.workWidth = usable.w;
-      info.workHeight = usable.h;
+      info.workX = Pixels(usable.x);
+      info.workY = Pixels(usable.y);
+      info.workWidth = Pixels(usable.w);
+      info.workHeight = Pixels(usable.h);
     }
     // The effective DPI is the desktop's scale, not the monitor's physical size (which is what
-    // SDL_GetDisplayDPI measures on X11).  A Wayland compositor enlarges the windows of a
-    // program that does not ask for high-DPI surfaces itself (ours do not), so there the
-    // windows stay at 96.
+    // SDL_GetDisplayDPI measures on X11).  On Wayland our windows ask for high-DPI surfaces, so
+    // the compositor does not enlarge them: the output's scale is the desktop's scale there.
+    // Without such surfaces the compositor enlarges the windows itself, and they stay at 96.
     info.dpiAvailable = true;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool wayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
-    info.dpiX = wayland ? 96 : static_cast<int>(std::lround(96.0 * DesktopScaleFrom(ReadDesktopScaleSources())));
+    DesktopScaleSources sources = ReadDesktopScaleSources();
+    if (m_wayland) sources.outputScale = m_outputScale;
+    const bool enlargedByCompositor = m_wayland && !m_highDpiSurfaces;
+    info.dpiX = enlargedByCompositor ? 96 : static_cast<int>(std::lround(96.0 * DesktopScaleFrom(sources)));
   }
   std::lock_guard<std::mutex> guard(m_screenLock);
   m_screen = info;
@@ -213,6 +237,9 @@ void SdlBackend::WindowCreated(HWND hwnd) {
   wchar_t cls[64];
   GetClassNameW(hwnd, cls, 64);
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS;
+  // A surface of the window's own pixels: the compositor does not enlarge it (blurred) on a
+  // scaled output, our layout does (sharp).
+  if (m_wayland && m_highDpiSurfaces) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (ex & WS_EX_TOOLWINDOW) flags |= SDL_WINDOW_SKIP_TASKBAR;
   if (ex & WS_EX_TOPMOST) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
   if (std::wcscmp(cls, L"tooltips_class32") == 0 || ((ex & WS_EX_NOACTIVATE) && (ex & WS_EX_TOPMOST))) {
@@ -221,11 +248,11 @@ void SdlBackend::WindowCreated(HWND hwnd) {
     flags |= SDL_WINDOW_POPUP_MENU;
   }
   const std::string title = ToUtf8(GetWindowTextString(hwnd));
-  SDL_Window* window =
-      SDL_CreateWindow(title.c_str(), r.left, r.top, std::max(RectWidth(r), 1), std::max(RectHeight(r), 1), flags);
+  SDL_Window* window = SDL_CreateWindow(title.c_str(), Units(r.left), Units(r.top), Units(std::max(RectWidth(r), 1)),
+                                        Units(std::max(RectHeight(r), 1)), flags);
   if (window == nullptr) return;
   SDL_SetWindowData(window, "hwnd", hwnd);
-  SDL_SetWindowHitTest(window, HitTest, this);
+  SDL_SetWindowHitTest(window, HitTest, &m_outputScale);
   m_windows[hwnd] = window;
 }
 
@@ -261,9 +288,11 @@ void SdlBackend::WindowMoved(HWND hwnd, const RECT& rect) {
   int x, y, w, h;
   SDL_GetWindowPosition(window, &x, &y);
   SDL_GetWindowSize(window, &w, &h);
-  if (x != rect.left || y != rect.top) SDL_SetWindowPosition(window, rect.left, rect.top);
-  if (w != RectWidth(rect) || h != RectHeight(rect)) {
-    SDL_SetWindowSize(window, std::max(RectWidth(rect), 1), std::max(RectHeight(rect), 1));
+  const int left = Units(rect.left), top = Units(rect.top);
+  const int width = Units(std::max(RectWidth(rect), 1)), height = Units(std::max(RectHeight(rect), 1));
+  if (x != left || y != top) SDL_SetWindowPosition(window, left, top);
+  if (w != width || h != height) {
+    SDL_SetWindowSize(window, width, height);
     m_dirty[hwnd] = RECT{0, 0, RectWidth(rect), RectHeight(rect)};
   }
 }
@@ -360,10 +389,13 @@ void SdlBackend::CursorChanged(int idcNumber) {
   SDL_SetCursor(it->second);
 }
 
-void SdlBackend::CursorMoved(POINT screen) { SDL_WarpMouseGlobal(screen.x, screen.y); }
+void SdlBackend::CursorMoved(POINT screen) {
+  SDL_WarpMouseGlobal(Units(screen.x), Units(screen.y));
+}
 
 void SdlBackend::TextInputArea(HWND /*hwnd*/, const RECT& screenRect) {
-  SDL_Rect r{screenRect.left, screenRect.top, RectWidth(screenRect), RectHeight(screenRect)};
+  SDL_Rect r{Units(screenRect.left), Units(screenRect.top), Units(RectWidth(screenRect)),
+             Units(RectHeight(screenRect))};
   SDL_SetTextInputRect(&r);
 }
 
@@ -451,8 +483,8 @@ void SdlBackend::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MOVED: {
           RECT r;
           GetWindowRect(hwnd, &r);
-          if (r.left != e.window.data1 || r.top != e.window.data2) {
-            SetWindowPos(hwnd, nullptr, e.window.data1, e.window.data2, 0, 0,
+          if (Units(r.left) != e.window.data1 || Units(r.top) != e.window.data2) {
+            SetWindowPos(hwnd, nullptr, Pixels(e.window.data1), Pixels(e.window.data2), 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
           }
           break;
@@ -460,11 +492,13 @@ void SdlBackend::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           RECT r;
           GetWindowRect(hwnd, &r);
-          if (RectWidth(r) != e.window.data1 || RectHeight(r) != e.window.data2) {
-            SetWindowPos(hwnd, nullptr, 0, 0, e.window.data1, e.window.data2,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+          const int width = Pixels(e.window.data1), height = Pixels(e.window.data2);
+          // Rounding: a size that is the same number of units is the same window.
+          if (Units(RectWidth(r)) != e.window.data1 || Units(RectHeight(r)) != e.window.data2) {
+            SetWindowPos(hwnd, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
           }
-          m_dirty[hwnd] = RECT{0, 0, e.window.data1, e.window.data2};
+          GetClientRect(hwnd, &r);
+          m_dirty[hwnd] = r;
           break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -488,7 +522,7 @@ void SdlBackend::Handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION: {
       HWND hwnd = FromWindowId(e.motion.windowID);
       if (hwnd == nullptr) return;
-      POINT pt{e.motion.x, e.motion.y};
+      POINT pt{Pixels(e.motion.x), Pixels(e.motion.y)};
       ClientToScreen(hwnd, &pt);
       RouteMouseMove(pt, GetCapture() != nullptr ? nullptr : hwnd);
       break;
@@ -504,7 +538,7 @@ void SdlBackend::Handle(const SDL_Event& e) {
         case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
         default: return;
       }
-      POINT pt{e.button.x, e.button.y};
+      POINT pt{Pixels(e.button.x), Pixels(e.button.y)};
       ClientToScreen(hwnd, &pt);
       RouteMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, pt, GetCapture() != nullptr ? nullptr : hwnd);
       break;

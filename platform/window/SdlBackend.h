@@ -24,6 +24,7 @@
 #include <string>
 
 #include "platform/window/Backend.h"
+#include "platform/window/DesktopScale.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -79,8 +80,16 @@ class SdlBackend : public WindowBackend {
   void FlushPresents();
   HWND FromWindowId(std::uint32_t id) const;
   void RefreshScreen();
+  // Wayland counts window sizes, positions and pointer coordinates in the compositor's units;
+  // our windows are laid out in pixels, m_outputScale pixels to a unit (1 on X11).
+  void ProbeOutputScale();
+  int Units(int pixels) const { return PixelsToUnits(pixels, m_outputScale); }
+  int Pixels(int units) const { return UnitsToPixels(units, m_outputScale); }
 
   DWORD m_thread = 0;
+  bool m_wayland = false;
+  bool m_highDpiSurfaces = false;  // Wayland: a high-DPI window's surface holds its pixels
+  double m_outputScale = 1.0;
   std::uint32_t m_wakeEvent = 0;
   std::map<HWND, SDL_Window*> m_windows;
   std::map<HWND, RECT> m_dirty;

@@ -1,6 +1,7 @@
 #include "tessel/controls/MComboBox.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/os/Clock.h"
 #include "platform/window/Input.h"
@@ -158,7 +159,11 @@ void MComboBox::ShowDropDown() {
   HWND owner = m_manager->GetPaintWnd();
   if (owner == nullptr) return;
   const int rows = std::min(static_cast<int>(items.size()), m_showCount);
-  const int height = rows * m_itemHeight + 2;
+  // The drop-down is drawn at the scale of the combo box's window; the item height is given at
+  // 100 %.
+  const float scale = DrawScale();
+  const int itemHeight = static_cast<int>(std::lround(static_cast<float>(m_itemHeight) * scale));
+  const int height = rows * itemHeight + 2;
   plat::POINT below{m_rect.left, m_rect.bottom};
   plat::POINT above{m_rect.left, m_rect.top};
   plat::ClientToScreen(owner, &below);
@@ -181,7 +186,8 @@ void MComboBox::ShowDropDown() {
   look.fontSize = m_fontSize;
   look.fontStyle = GetFontStyle();
   look.hAlign = m_hAlign;
-  m_popup->SetContent(std::move(items), curSel, m_itemHeight, look);
+  m_popup->GetPaintManager().SetScale(scale);
+  m_popup->SetContent(std::move(items), curSel, itemHeight, look);
   m_popup->Open(owner, rect);
   Redraw();
 }

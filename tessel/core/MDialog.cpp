@@ -1,7 +1,11 @@
 #include "tessel/core/MDialog.h"
 
+#include <cmath>
+
+#include "platform/window/DesktopScale.h"
 #include "platform/window/LayeredWindow.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/Screen.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/WindowStyles.h"
 #include "tessel/core/MControl.h"
@@ -97,6 +101,16 @@ int MDialog::OnInitDialog() {
   return 1;
 }
 
+HWND MDialog::CreateScaled(HWND parent, const wchar_t* title, unsigned long style, unsigned long exStyle, CRect rect) {
+  plat::RECT work{};
+  plat::GetWorkArea(&work.left, &work.top, &work.right, &work.bottom);
+  const double scale = plat::FittingScale(PaintManager::ScaleForOwner(parent), rect.Width(), rect.Height(), work);
+  SetScale(static_cast<float>(scale));
+  const int width = static_cast<int>(std::lround(rect.Width() * scale));
+  const int height = static_cast<int>(std::lround(rect.Height() * scale));
+  return Create(parent, title, style, exStyle, CRect(rect.left, rect.top, rect.left + width, rect.top + height));
+}
+
 void MDialog::OnDestroyMessage(HWND hwnd) {
   if (hwnd == m_paintManager.GetPaintWnd()) m_paintManager.DestroyData();
   PostNcDestroy();
@@ -138,12 +152,15 @@ int MDialog::OnCreate(plat::CREATESTRUCTW*) {
 
 int MDialog::OnSize(unsigned kind, int, int) {
   if (kind != plat::SIZE_MINIMIZED) SetupBackTranslucent();
+  const CRect before = m_clientRect;
   GetClientRect(m_clientRect);
   if (m_clientRect.Width() > 1 && m_clientRect.Height() > 1) {
     UISize(m_clientRect);
     m_paintManager.SetClientRect(m_clientRect);
   }
-  m_paintManager.Invalidate();
+  // Showing and moving the window report its size too: an unchanged size leaves the frame
+  // already painted (the first one comes with the window) as it is.
+  if (!(m_clientRect == before)) m_paintManager.Invalidate();
   return 0;
 }
 

@@ -131,6 +131,17 @@ class MDialog : public MWindow, public MObject {
   void SetupBackTranslucent();
   void SetupRegion(int corner);
 
+  // ---- scale ----
+  // A dialog is drawn at the scale of its owner (the desktop's when it has no skinned owner):
+  // its text and skin images through the paint manager, its layout by giving every length at
+  // 100 % through Scaled().  Pointer coordinates are window pixels, as the layout is.
+  void SetScale(float scale) { m_paintManager.SetScale(scale); }
+  float GetScale() const { return m_paintManager.GetScale(); }
+  int Scaled(int length) const { return m_paintManager.Scaled(length); }
+  // Create with rect's size (given at 100 %) times the owner's scale, lowered until the window
+  // fits in the work area; the window's top-left corner stays at rect's.
+  HWND CreateScaled(HWND parent, const wchar_t* title, unsigned long style, unsigned long exStyle, CRect rect);
+
   PaintManager& GetPaintManager() { return m_paintManager; }
   CRect GetClientRectCached() const { return m_clientRect; }
 

@@ -1,6 +1,7 @@
 #include "tessel/core/MTooltipWnd.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gfx/Gdi.h"
 #include "platform/window/MessageQueue.h"
@@ -9,6 +10,7 @@
 #include "platform/window/WindowStyles.h"
 #include "platform/window/WindowTimer.h"
 #include "tessel/core/Manager.h"
+#include "tessel/core/PaintManager.h"
 
 namespace Tessel {
 namespace {
@@ -29,27 +31,44 @@ bool RegisterTooltipClass() {
   return plat::GetLastError() == plat::ERROR_CLASS_ALREADY_EXISTS;
 }
 
-// The size of the tip for a text (padding included).
-plat::SIZE Measure(const CString& text) {
-  gfx::HDC dc = gfx::CreateCompatibleDC(nullptr);
-  gfx::HFONT old = gfx::SelectObject(dc, gfx::GetStockFont(gfx::DEFAULT_GUI_FONT));
-  plat::RECT r{0, 0, MTooltipWnd::kMaxTipWidth - 2 * kPadX, 0};
-  gfx::DrawTextW(dc, text.c_str(), -1, &r, gfx::DT_CALCRECT | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX);
-  gfx::SelectObject(dc, old);
-  gfx::DeleteDC(dc);
-  return plat::SIZE{r.right - r.left + 2 * kPadX, r.bottom - r.top + 2 * kPadY};
-}
-
 }  // namespace
 
 MTooltipWnd::~MTooltipWnd() {
   Destroy();
+  if (m_font != nullptr) gfx::DeleteObject(m_font);
+}
+
+int MTooltipWnd::Scaled(int length) const {
+  return m_scale == 1.0f ? length : static_cast<int>(std::lround(static_cast<float>(length) * m_scale));
+}
+
+gfx::HFONT MTooltipWnd::Font() {
+  if (m_scale == 1.0f) return gfx::GetStockFont(gfx::DEFAULT_GUI_FONT);
+  if (m_font == nullptr) {
+    gfx::LOGFONTW lf;
+    gfx::GetObjectW(gfx::GetStockFont(gfx::DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = Scaled(lf.lfHeight);
+    m_font = gfx::CreateFontIndirectW(&lf);
+  }
+  return m_font != nullptr ? m_font : gfx::GetStockFont(gfx::DEFAULT_GUI_FONT);
+}
+
+plat::SIZE MTooltipWnd::Measure() {
+  gfx::HDC dc = gfx::CreateCompatibleDC(nullptr);
+  gfx::HFONT old = gfx::SelectObject(dc, Font());
+  const int padX = Scaled(kPadX), padY = Scaled(kPadY);
+  plat::RECT r{0, 0, Scaled(kMaxTipWidth) - 2 * padX, 0};
+  gfx::DrawTextW(dc, m_text.c_str(), -1, &r, gfx::DT_CALCRECT | gfx::DT_WORDBREAK | gfx::DT_NOPREFIX);
+  gfx::SelectObject(dc, old);
+  gfx::DeleteDC(dc);
+  return plat::SIZE{r.right - r.left + 2 * padX, r.bottom - r.top + 2 * padY};
 }
 
 bool MTooltipWnd::Create(HWND owner) {
   if (m_hwnd != nullptr && plat::IsWindow(m_hwnd)) return true;
   if (!RegisterTooltipClass()) return false;
   m_owner = owner;
+  m_scale = PaintManager::ScaleForOwner(owner);
   m_hwnd = plat::CreateWindowExW(
       plat::WS_EX_TOPMOST | plat::WS_EX_TOOLWINDOW | plat::WS_EX_NOACTIVATE | plat::WS_EX_TRANSPARENT, kClassName, L"",
       plat::WS_POPUP, 0, 0, 1, 1, owner, nullptr, Manager::GetInstance(), nullptr);
@@ -110,9 +129,9 @@ void MTooltipWnd::RelayEvent(const plat::MSG& msg) {
 
 void MTooltipWnd::ShowAt(plat::POINT screen) {
   if (m_hwnd == nullptr || m_text.empty()) return;
-  const plat::SIZE size = Measure(m_text);
-  plat::SetWindowPos(m_hwnd, plat::HWND_TOPMOST, screen.x + kOffsetX, screen.y + kOffsetY, size.cx, size.cy,
-                     plat::SWP_NOACTIVATE | plat::SWP_SHOWWINDOW);
+  const plat::SIZE size = Measure();
+  plat::SetWindowPos(m_hwnd, plat::HWND_TOPMOST, screen.x + Scaled(kOffsetX), screen.y + Scaled(kOffsetY), size.cx,
+                     size.cy, plat::SWP_NOACTIVATE | plat::SWP_SHOWWINDOW);
   plat::InvalidateRect(m_hwnd, nullptr, 0);
 }
 
@@ -131,8 +150,9 @@ void MTooltipWnd::Paint() {
   gfx::DeleteObject(back);
   gfx::SetBkMode(dc, gfx::TRANSPARENT);
   gfx::SetTextColor(dc, 0x202020);
-  gfx::HFONT old = gfx::SelectObject(dc, gfx::GetStockFont(gfx::DEFAULT_GUI_FONT));
-  plat::RECT text{kPadX, kPadY, client.right - kPadX, client.bottom - kPadY};
+  gfx::HFONT old = gfx::SelectObject(dc, Font());
+  const int padX = Scaled(kPadX), padY = Scaled(kPadY);
+  plat::RECT text{padX, padY, client.right - padX, client.bottom - padY};
   gfx::DrawTextW(dc, m_text.c_str(), -1, &text, gfx::DT_WORDBREAK | gfx::DT_NOPREFIX);
   gfx::SelectObject(dc, old);
   plat::EndPaint(m_hwnd, &ps);

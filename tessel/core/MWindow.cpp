@@ -15,6 +15,17 @@
 #include "tessel/core/Manager.h"
 
 namespace Tessel {
+namespace {
+
+// How a window created visible is shown, as the window layer shows one at its creation.
+int ShowCommandFor(unsigned long style, unsigned long exStyle) {
+  if ((style & plat::WS_CHILD) != 0 || (exStyle & plat::WS_EX_NOACTIVATE) != 0) return plat::SW_SHOWNA;
+  if ((style & plat::WS_MINIMIZE) != 0) return plat::SW_SHOWMINIMIZED;
+  if ((style & plat::WS_MAXIMIZE) != 0) return plat::SW_SHOWMAXIMIZED;
+  return plat::SW_SHOW;
+}
+
+}  // namespace
 
 MWindow::MWindow() : m_oldWndProc(&plat::DefWindowProcW) {}
 
@@ -79,9 +90,14 @@ HWND MWindow::Create(HWND parent, const wchar_t* title, unsigned long style, uns
   m_hParent = parent;
   const bool registered = GetSuperClassName() != nullptr ? RegisterSuperClass() : RegisterWindowClass();
   if (!registered) return nullptr;
-  plat::CreateWindowExW(static_cast<DWORD>(exStyle), GetWindowClassName(), title, static_cast<DWORD>(style), rect.left,
-                        rect.top, rect.Width(), rect.Height(), parent, menu, Manager::GetInstance(), this);
+  // Made hidden and shown once OnInitDialog has built its contents: a window asked for visible
+  // appears with its first frame instead of standing blank while it is set up.
+  const bool visible = (style & plat::WS_VISIBLE) != 0;
+  plat::CreateWindowExW(static_cast<DWORD>(exStyle), GetWindowClassName(), title,
+                        static_cast<DWORD>(style & ~static_cast<unsigned long>(plat::WS_VISIBLE)), rect.left, rect.top,
+                        rect.Width(), rect.Height(), parent, menu, Manager::GetInstance(), this);
   OnInitDialog();
+  if (visible && m_hWnd != nullptr && plat::IsWindow(m_hWnd)) plat::ShowWindow(m_hWnd, ShowCommandFor(style, exStyle));
   return m_hWnd;
 }
 
@@ -222,6 +238,16 @@ void MWindow::CenterWindow(MWindow* relativeTo) {
   if (y + height > bounds.bottom) y = bounds.bottom - height;
   if (y < bounds.top) y = bounds.top;
   plat::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+}
+
+void MWindow::CenterOver(HWND window) {
+  if (m_hWnd == nullptr) return;
+  plat::RECT area{}, own{};
+  if (window != nullptr) plat::GetWindowRect(window, &area);
+  plat::GetWindowRect(m_hWnd, &own);
+  const int left = area.left + (area.right - area.left - (own.right - own.left)) / 2;
+  const int top = area.top + (area.bottom - area.top - (own.bottom - own.top)) / 2;
+  plat::SetWindowPos(m_hWnd, nullptr, left, top, 0, 0, plat::SWP_NOSIZE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
 }
 
 void MWindow::BringToTop() {

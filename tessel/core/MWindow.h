@@ -55,6 +55,9 @@ class MWindow {
   unsigned ShowModal(int nCmdShow);
   // Centres on relativeTo's window, else on the parent or owner, within the work area.
   void CenterWindow(MWindow* relativeTo = nullptr);
+  // Centres on that window's rectangle, shown or not (a dialog over a window hidden in the tray
+  // still opens where the window will show).
+  void CenterOver(HWND window);
   void BringToTop();
 
   void DestroyWindow();

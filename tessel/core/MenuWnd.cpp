@@ -1,9 +1,11 @@
 #include "tessel/core/MenuWnd.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/window/LayeredWindow.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/Screen.h"
 #include "platform/window/WindowStyles.h"
 #include "tessel/core/MDialog.h"
 #include "tessel/core/MenuItem.h"
@@ -26,7 +28,10 @@ int MenuWnd::Create(HWND owner, CPoint at, unsigned notifyMsg, int size) {
 int MenuWnd::Create(HWND owner, CPoint at, unsigned notifyMsg) {
   m_owner = owner;
   m_notifyMsg = notifyMsg;
-  MWindow::Create(owner, L"Menu Window", 0x80B, 0, CRect(at.x, at.y, at.x + m_menuWidth, at.y + m_menuWidth));
+  // Drawn at its owner's scale; its measures below stay given at 100 %.
+  m_paintManager.SetScale(PaintManager::ScaleForOwner(owner));
+  const int width = m_paintManager.Scaled(m_menuWidth);
+  MWindow::Create(owner, L"Menu Window", 0x80B, 0, CRect(at.x, at.y, at.x + width, at.y + width));
   return m_hWnd != nullptr && plat::IsWindow(m_hWnd) ? 1 : 0;
 }
 
@@ -105,22 +110,25 @@ std::vector<MenuItem*> MenuWnd::GetItems() {
 void MenuWnd::SetMenuPoint() {
   const std::vector<MenuItem*> items = GetItems();
   if (items.empty()) return;
-  const int top = m_topMargin != 0 ? m_topMargin : 2;
-  const int bottom = m_bottomMargin != 0 ? m_bottomMargin : 2;
+  // The measures are given at 100 % and laid out at the menu's scale.
+  auto scaled = [this](int length) { return m_paintManager.Scaled(length); };
+  const int width = scaled(m_menuWidth), itemHeight = scaled(m_itemHeight), indent = scaled(m_textIndent);
+  const int top = scaled(m_topMargin != 0 ? m_topMargin : 2);
+  const int bottom = scaled(m_bottomMargin != 0 ? m_bottomMargin : 2);
   int y = top;
   for (MenuItem* item : items) {
-    item->SetFrameWidth(m_itemFrameWidth);
+    item->SetFrameWidth(scaled(m_itemFrameWidth));
     const CRect old = item->GetRect();
     CRect r;
     if (!item->IsVisible()) {
       r.SetRectEmpty();
     } else if (item->IsSeparator()) {
-      r = CRect(m_textIndent + 1, y + 1, m_menuWidth - 1, y + 2);
-      y += 4;
+      r = CRect(indent + scaled(1), y + scaled(1), width - scaled(1), y + scaled(2));
+      y += scaled(4);
     } else {
-      r = CRect(2, y, m_menuWidth - 2, y + m_itemHeight);
-      y += m_itemHeight;
-      item->SetTextIndent(m_textIndent);
+      r = CRect(scaled(2), y, width - scaled(2), y + itemHeight);
+      y += itemHeight;
+      item->SetTextIndent(indent);
       if (m_highlight != nullptr) {
         item->SetHighlightImage(m_highlight->GetImage(), m_highlight->frameWidth, m_highlight->frameHeight);
       } else {
@@ -134,7 +142,18 @@ void MenuWnd::SetMenuPoint() {
       if (item->IsVisible()) item->UpdateControl(old | r, 1, 0);
     }
   }
-  SetWindowPos(nullptr, 0, 0, m_menuWidth, y + bottom, plat::SWP_NOMOVE | plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+  // Kept inside the work area: a menu opened near the screen's edge would be cut off by it.
+  const int height = y + bottom;
+  CRect placed;
+  GetWindowRect(placed);
+  plat::RECT work{};
+  plat::GetWorkArea(&work.left, &work.top, &work.right, &work.bottom);
+  int left = placed.left, topEdge = placed.top;
+  if (work.right > work.left && work.bottom > work.top) {
+    left = std::max(static_cast<int>(work.left), std::min(left, static_cast<int>(work.right) - width));
+    topEdge = std::max(static_cast<int>(work.top), std::min(topEdge, static_cast<int>(work.bottom) - height));
+  }
+  SetWindowPos(nullptr, left, topEdge, width, height, plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
   m_paintManager.Invalidate();
 }
 

@@ -2,7 +2,9 @@
 // notification of an item is posted to the owner window as the notify message (wParam = the
 // item's wParam, lParam = the item's id); a click (code 2) then closes the menu.  The menu also
 // closes when it loses the activation.  A menu is made with new and deletes itself when its
-// window is destroyed; its creator never deletes it.
+// window is destroyed; its creator never deletes it.  It is drawn at its owner's scale
+// (PaintManager::ScaleForOwner): width, item height, margins and font are given at 100 %.  A menu
+// that would reach past the work area is moved into it.
 //
 //   auto* menu = new MenuWnd(this);
 //   menu->Create(hwnd, CPoint(x, y), WM_APP + 1, 200);

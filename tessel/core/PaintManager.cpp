@@ -6,6 +6,7 @@
 #include <cwctype>
 
 #include "platform/window/Backend.h"
+#include "platform/window/DesktopScale.h"
 #include "platform/window/Focus.h"
 #include "platform/window/Input.h"
 #include "platform/window/LayeredWindow.h"
@@ -28,6 +29,10 @@
 
 namespace Tessel {
 namespace {
+
+// The window property that carries a skinned window's scale, in thousandths.
+constexpr const wchar_t* kScaleProperty = L"TesselScale";
+constexpr float kScaleUnits = 1000.0f;
 
 std::atomic<int> g_paintPacing{-1};
 
@@ -121,6 +126,7 @@ void PaintManager::Init(HWND hwnd, MWindow* window) {
   CRect client;
   plat::GetClientRect(hwnd, client);
   m_clientRect = client;
+  PublishScale();
 }
 
 void PaintManager::DestroyData() {
@@ -218,6 +224,7 @@ int PaintManager::LoadBKImage(const CString& file) {
   m_bkWidth = static_cast<int>(image->GetWidth());
   m_bkHeight = static_cast<int>(image->GetHeight());
   m_bkImage = std::move(image);
+  m_bkFile = file;
   Invalidate();
   return 1;
 }
@@ -225,11 +232,40 @@ int PaintManager::LoadBKImage(const CString& file) {
 int PaintManager::LoadBKImage(unsigned resId, const CString& resType) {
   std::unique_ptr<gfx::Image> image = MResource::LoadImage(Manager::GetInstance(), resId, resType);
   if (!image) return 0;
+  m_bkFile.clear();
   m_bkWidth = static_cast<int>(image->GetWidth());
   m_bkHeight = static_cast<int>(image->GetHeight());
   m_bkImage = std::move(image);
   Invalidate();
   return 1;
+}
+
+void PaintManager::SetScale(float scale) {
+  scale = scale > 0 ? scale : 1.0f;
+  const bool changed = scale != m_scale;
+  m_scale = scale;
+  PublishScale();
+  // A background loaded before the window knew its scale (dialogs load it before they exist).
+  if (changed && !m_bkFile.empty()) LoadBKImage(CString(m_bkFile));
+}
+
+int PaintManager::Scaled(int length) const {
+  return m_scale == 1.0f ? length : static_cast<int>(std::lround(static_cast<float>(length) * m_scale));
+}
+
+void PaintManager::PublishScale() {
+  HWND hwnd = m_hwnd.load();
+  if (hwnd == nullptr) return;
+  const auto permille = static_cast<std::uintptr_t>(std::lround(m_scale * kScaleUnits));
+  plat::SetPropW(hwnd, kScaleProperty, reinterpret_cast<plat::HANDLE>(permille));
+}
+
+float PaintManager::ScaleForOwner(HWND owner) {
+  if (owner != nullptr && plat::IsWindow(owner)) {
+    const auto permille = reinterpret_cast<std::uintptr_t>(plat::GetPropW(owner, kScaleProperty));
+    if (permille != 0) return static_cast<float>(permille) / kScaleUnits;
+  }
+  return static_cast<float>(plat::GetWindowScale());
 }
 
 void PaintManager::SetBackMode(enumBackMode mode, int corner) {
@@ -1101,7 +1137,9 @@ void PaintManager::Pace() {
 void PaintManager::DrawBackground(gfx::Graphics& g, int width, int height) {
   if (m_bkImage) {
     if (m_backMode == BACK_MODE_FRAME) {
-      MRender::DrawImageFrame(g, m_bkImage.get(), CRect(0, 0, width, height), 0, 0, m_bkWidth, m_bkHeight, m_corner);
+      // The image is at the window's scale, so its corners are too.
+      MRender::DrawImageFrame(g, m_bkImage.get(), CRect(0, 0, width, height), 0, 0, m_bkWidth, m_bkHeight,
+                              Scaled(m_corner));
     } else {
       g.DrawImage(m_bkImage.get(), 0, 0, m_bkWidth, m_bkHeight);
     }

@@ -119,9 +119,15 @@ class PaintManager : public CMTimer, public CIDropTarget {
   // The scale of the window's text and skin images: a window enlarged by the desktop's scale
   // letters its controls that much larger (font sizes stay given at 100 %) and loads its skin
   // images at that size, from the 2x set when it is nearer.  Set it before the controls load
-  // their images.  1 by default.
-  void SetScale(float scale) { m_scale = scale > 0 ? scale : 1.0f; }
+  // their images (a background image is loaded again at the new scale).  1 by default.  The
+  // window carries its scale for the windows it owns (ScaleForOwner).
+  void SetScale(float scale);
   float GetScale() const { return m_scale; }
+  // A length given at 100 % at the window's scale.
+  int Scaled(int length) const;
+  // The scale a window owned by owner is drawn at: the owner's when it is a skinned window (its
+  // paint manager's), else the desktop's (plat::GetWindowScale: 1 for a DPI aware process).
+  static float ScaleForOwner(HWND owner);
   // A skin image file (a full path) at the window's scale, its strip cut into frameCount frames;
   // null when it cannot be read.
   std::unique_ptr<gfx::Image> OpenScaledImage(const CString& path, int frameCount = 1) const;
@@ -288,6 +294,8 @@ class PaintManager : public CMTimer, public CIDropTarget {
   static unsigned CurrentModifiers();
 
  private:
+  // Puts the scale on the window for the windows it owns.
+  void PublishScale();
   struct WindowTimer {
     HWND hwnd;
     unsigned key;
@@ -320,6 +328,7 @@ class PaintManager : public CMTimer, public CIDropTarget {
   int m_layered = 0;
   float m_scale = 1.0f;
   std::unique_ptr<gfx::Image> m_bkImage;
+  CString m_bkFile;  // the skin file of m_bkImage, loaded again when the scale changes
   int m_bkWidth = 0, m_bkHeight = 0;
   enumBackMode m_backMode = BACK_MODE_NORMAL;
   int m_corner = 4;

@@ -66,5 +66,50 @@ TEST(DesktopScale, TheFirstRectangleGrowsWithTheScaleAndStaysInTheWorkArea) {
   }
 }
 
+TEST(DesktopScale, AWindowTakesTheLargestScaleAtWhichItFits) {
+  const RECT work{0, 40, 1920, 1080};  // 1920 x 1040
+  struct Case {
+    double scale;
+    int width, height;
+    RECT work;
+    double expected;
+  } cases[] = {
+      {2.0, 430, 230, work, 2.0},
+      {2.0, 800, 500, work, 2.0},
+      {2.0, 1280, 780, work, 1040.0 / 780.0},  // the height decides
+      {2.0, 1200, 300, work, 1.6},             // the width decides
+      {1.5, 2000, 300, work, 1.0},             // too wide at 100 %: never shrunk below it
+      {1.0, 430, 230, work, 1.0},
+      {2.0, 1280, 780, RECT{}, 2.0},  // no work area known
+      {2.0, 0, 0, work, 1.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(FittingScale(c.scale, c.width, c.height, c.work), c.expected) << c.width << "x" << c.height;
+  }
+}
+
+// Wayland: a high-DPI window's surface against its size in the compositor's units.
+TEST(DesktopScale, TheOutputScaleTurnsPixelsIntoTheCompositorsUnitsAndBack) {
+  EXPECT_DOUBLE_EQ(OutputScaleOf(640, 1280), 2.0);
+  EXPECT_DOUBLE_EQ(OutputScaleOf(640, 640), 1.0);
+  EXPECT_DOUBLE_EQ(OutputScaleOf(0, 1280), 0.0);  // unknown: says nothing
+  EXPECT_DOUBLE_EQ(OutputScaleOf(640, 0), 0.0);
+  struct Case {
+    double scale;
+    int pixels, units;
+  } cases[] = {
+      {2.0, 2560, 1280}, {2.0, 1, 1}, {2.0, 0, 0}, {1.5, 1920, 1280}, {1.0, 1281, 1281}, {0.0, 99, 99}, {3.0, -30, -10},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PixelsToUnits(c.pixels, c.scale), c.units) << c.scale << " " << c.pixels;
+  }
+  // A pointer position in units lands on the pixel grid of the layout.
+  EXPECT_EQ(UnitsToPixels(100, 2.0), 200);
+  EXPECT_EQ(UnitsToPixels(101, 1.5), 152);
+  EXPECT_EQ(UnitsToPixels(-10, 3.0), -30);
+  EXPECT_EQ(UnitsToPixels(77, 1.0), 77);
+  EXPECT_EQ(UnitsToPixels(77, 0.0), 77);
+}
+
 }  // namespace
 }  // namespace plat

@@ -4,6 +4,7 @@
 
 #include "platform/window/Focus.h"
 #include "platform/window/MessageQueue.h"
+#include "platform/window/Paint.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/VirtualKeys.h"
 #include "platform/window/WindowStyles.h"
@@ -114,6 +115,26 @@ TEST_F(MDialogTest, CreateFixesTheStyleAndReturnsTheLiveWindow) {
   EXPECT_EQ(style & 0x06000008u, 0x06000008u);
   EXPECT_EQ(dialog.Create(nullptr, L"Again", 0, 0, CRect(0, 0, 10, 10)), hwnd);
   EXPECT_EQ(std::wstring(dialog.GetClassNameW()), L"MDialog");
+}
+
+// A window asked for visible is built hidden and shown with its first frame: nothing shows
+// while its controls are made, and nothing is left to paint once it shows.  (Not activated:
+// taking the activation repaints a dialog for its active look, which is another matter.)
+TEST_F(MDialogTest, AVisibleDialogIsShownOnlyOnceBuiltWithItsFirstFrame) {
+  ProbeDialog dialog;
+  bool visibleWhileBuilt = true;
+  dialog.onInitUI = [&](ProbeDialog& d, CRect) {
+    visibleWhileBuilt = plat::IsWindowVisible(d.GetSafeHwnd()) != 0;
+    d.GetPaintManager().AddControl(new ProbeControl(&d, 1001, CRect(10, 10, 60, 60), 0xFF00FF00u), 1);
+  };
+  ASSERT_NE(dialog.Create(nullptr, L"First", 0x96000000, plat::WS_EX_TOOLWINDOW | plat::WS_EX_NOACTIVATE,
+                          CRect(0, 0, 100, 80)),
+            nullptr);
+  EXPECT_FALSE(visibleWhileBuilt);
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  plat::RECT pending;
+  EXPECT_FALSE(plat::GetUpdateRect(dialog.GetSafeHwnd(), &pending, 0));
+  EXPECT_EQ(Headless().Snapshot(dialog.GetSafeHwnd()).PixelAt(30, 30), 0xFF00FF00u);
 }
 
 TEST_F(MDialogTest, CenterWindowStaysInsideTheWorkArea) {

@@ -50,6 +50,20 @@ class MenuWndTest : public TesselTest {
   std::unique_ptr<OwnerDialog> m_owner;
 };
 
+// Opened by the pointer at the screen's edge, the menu is moved into the work area whole.
+TEST_F(MenuWndTest, AMenuAtTheEdgeOfTheScreenIsMovedIntoTheWorkArea) {
+  Headless().SetScreen(1920, 1080, 96, plat::RECT{0, 0, 1920, 1040});
+  auto* menu = new MenuWnd(m_owner.get());
+  ASSERT_EQ(menu->Create(m_owner->GetSafeHwnd(), CPoint(1900, 1030), kNotify, 80), 1);
+  menu->AddMenu(L"Copy", 11, L"", 0, 0);
+  menu->AddMenu(L"Paste", 12, L"", 0, 0);
+  CRect r;
+  plat::GetWindowRect(menu->GetSafeHwnd(), r);
+  EXPECT_EQ(r, CRect(1840, 978, 1920, 1040));
+  plat::DestroyWindow(menu->GetSafeHwnd());
+  Pump();
+}
+
 TEST_F(MenuWndTest, TwoItemsInAMenuOf80AreEightyBySixtyTwo) {
   plat::HWND menu = ShowMenu(80);
   CRect r;

@@ -2,6 +2,7 @@
 // cache, wheel notches, Tab navigation, the caption drag, redraw bookkeeping and the tooltip.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "platform/gfx/Graphics.h"
@@ -298,6 +299,42 @@ TEST_F(PaintManagerTest, TooltipShowsAfterTheMouseRestsAndGoesWhenItLeaves) {
   EXPECT_EQ(dialog->GetTooltipCtrlID(), 0);
   Advance(MTooltipWnd::kInitialDelayMs + 10);
   EXPECT_FALSE(tip->IsShowing());
+}
+
+// A tooltip is drawn at its window's scale: its text and padding grow with it, and it stands as
+// far from the pointer as the scale makes that.
+TEST_F(PaintManagerTest, TooltipTakesTheScaleOfItsWindow) {
+  int heightAt1 = 0;
+  for (const float scale : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    std::vector<ProbeControl*> p;
+    auto dialog = DialogWith({CRect(10, 10, 110, 60)}, p);
+    dialog->SetScale(scale);
+    p[0]->SetTooltip(L"Report rate");
+    // The first move finds the control, the next one reaches its tip (as the loop relays them).
+    for (const int x : {30, 31}) {
+      Headless().MoveMouse(dialog->GetSafeHwnd(), CPoint(x, 30));
+      plat::MSG move{};
+      move.hwnd = dialog->GetSafeHwnd();
+      move.message = plat::WM_MOUSEMOVE;
+      move.lParam = plat::MAKELPARAM(x, 30);
+      dialog->PreTranslateMessage(&move);
+      Pump();
+    }
+    Advance(MTooltipWnd::kInitialDelayMs + 10);
+    MTooltipWnd* tip = dialog->GetPaintManager().GetTooltipWindow();
+    ASSERT_NE(tip, nullptr);
+    ASSERT_TRUE(tip->IsShowing());
+    EXPECT_FLOAT_EQ(tip->GetScale(), scale);
+    plat::POINT pointer{31, 30};
+    plat::ClientToScreen(dialog->GetSafeHwnd(), &pointer);
+    plat::RECT r{};
+    plat::GetWindowRect(tip->GetHwnd(), &r);
+    EXPECT_EQ(r.left, pointer.x + static_cast<int>(std::lround(12 * scale)));
+    EXPECT_EQ(r.top, pointer.y + static_cast<int>(std::lround(20 * scale)));
+    if (scale == 1.0f) heightAt1 = plat::RectHeight(r);
+    EXPECT_NEAR(plat::RectHeight(r), heightAt1 * scale, 2);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// A skinned dialog on the SDL backend under a virtual display: it opens, paints its background
-// and a control, answers a click with the control's notifications, and what the display shows
-// is the dialog.
+// A skinned dialog on the SDL backend under a virtual display: it opens with its first frame,
+// paints its background and a control, answers a click with the control's notifications, and
+// what the display shows is the dialog.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +99,11 @@ TEST(SdlDialog, SkinnedDialogPaintsAndAnswersAClick) {
     ASSERT_NE(hwnd, nullptr);
     SDL_Window* native = sdl->NativeWindow(hwnd);
     ASSERT_NE(native, nullptr);
+    // Shown with its first frame: the window is up, its control in it, before the loop runs.
+    EXPECT_NE(SDL_GetWindowFlags(native) & SDL_WINDOW_SHOWN, 0u);
+    std::uint32_t first = 0;
+    ASSERT_TRUE(sdl->ReadShownPixel(hwnd, 80, 60, &first));
+    EXPECT_EQ(first & 0xFFFFFF, 0xE0A020u);
     plat::SetTimer(hwnd, 4242, 5000, nullptr);  // the loop's safety net: real time on a real display
     bool clicked = false;
     plat::MSG msg;
