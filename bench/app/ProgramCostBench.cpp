@@ -2,7 +2,9 @@
 // CPU time spent while it sits idle with the simulated devices (a fixed window after start),
 // its resident memory 5 s after start, the time from its main window being mapped on the X
 // server to the first frame on it (SDL backend, under xvfb-run -a), and, in this process, the
-// resident memory after the main window has shown every page.
+// resident memory after the main window has shown every page (the performance, lighting and
+// device settings pages, as the figure has always been taken; then the key, macro and text pages
+// as well).
 // Aims: idle CPU 30 ms or less per 30 s; 35 MB after start, 50 MB after every page; the first
 // frame with the window.
 #include <benchmark/benchmark.h>
@@ -188,7 +190,7 @@ void BM_ResidentAfterEveryPage(benchmark::State& state) {
   manager.SetBackend(&bus);
   SettingsStore store;
   const double base = ResidentMegabytes(getpid());
-  double started = 0, pages = 0;
+  double started = 0, pages = 0, allTabs = 0;
   for (auto _ : state) {
     DeviceMainDlg::Parts parts;
     parts.manager = &manager;
@@ -210,10 +212,17 @@ void BM_ResidentAfterEveryPage(benchmark::State& state) {
       plat::GetHeadlessBackend()->PumpUntilIdle();
     }
     pages = ResidentMegabytes(getpid());
+    // The pages the figure above has always covered, then the rest of the tabs.
+    for (int tab : {frame_id::kKeyTab, frame_id::kMacroTab, frame_id::kTextTab}) {
+      dlg.ShowTabItem(tab);
+      plat::GetHeadlessBackend()->PumpUntilIdle();
+    }
+    allTabs = ResidentMegabytes(getpid());
   }
   state.counters["rss_MB_before_window"] = base;
   state.counters["rss_MB_connected"] = started;
   state.counters["rss_MB_every_page"] = pages;
+  state.counters["rss_MB_all_tabs"] = allTabs;
   manager.SetBackend(nullptr);
 }
 

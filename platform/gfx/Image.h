@@ -4,7 +4,9 @@
 //
 // The decoded pixels are shared between copies and between the images that ImageCache hands
 // out; drawing into an image (Graphics on it, Bitmap::SetPixel, LockBits for writing) first
-// gives it pixels of its own.  An Image is used by one thread at a time.
+// gives it pixels of its own.  An image from ImageCache knows its size from the file's header
+// and decodes its pixels when they are first needed; ReleasePixels gives them back while nothing
+// draws it, and the next use decodes them again.  An Image is used by one thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +21,7 @@ namespace gfx {
 
 namespace detail {
 struct ImageData;
+class ImageSource;
 }
 
 class Image {
@@ -67,16 +70,31 @@ class Image {
   // True when both images draw from the same decoded pixels (see ImageCache).
   bool SharesPixelsWith(const Image& other) const;
 
+  // Lets go of the decoded pixels when they can be decoded again (an image from ImageCache that
+  // was not drawn into); true when it did.  The image keeps its size and frame, and its next
+  // use decodes the file again.
+  bool ReleasePixels();
+  // Whether the decoded pixels are in memory now.
+  bool HoldsPixels() const { return m_data != nullptr; }
+
  protected:
   Image() = default;
   explicit Image(std::shared_ptr<detail::ImageData> data);
+  explicit Image(std::shared_ptr<detail::ImageSource> source);
+  // The decoded pixels, decoded from the source first when they were not yet (or were released);
+  // null for an empty image or when the file can no longer be decoded.
+  const std::shared_ptr<detail::ImageData>& Data() const;
   Status SetStatus(Status status) const { return m_lastStatus = status; }
   // The active frame's pixels for reading (an ARGB32 Cairo surface), null for an empty image.
   _cairo_surface* FrameSurface() const;
   // The active frame's pixels for writing: copied first when other images share them.
   _cairo_surface* MutableFrameSurface();
 
-  std::shared_ptr<detail::ImageData> m_data;
+  // Where released pixels come back from (null for images made in memory or drawn into).
+  std::shared_ptr<detail::ImageSource> m_source;
+  mutable std::shared_ptr<detail::ImageData> m_data;
+  // Whether the pixels were read since ImageCache last asked (see ImageCache::ReleaseUnused).
+  mutable bool m_used = false;
   UINT m_frame = 0;
   mutable Status m_lastStatus = Ok;
 

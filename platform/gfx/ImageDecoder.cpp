@@ -2,6 +2,9 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/os/RegularFile.h"
 
 namespace gfx::detail {
@@ -127,9 +130,25 @@ GifFrameInfo ReadGifFrameInfo(std::string_view b) {
   return info;
 }
 
+// The formats the program ships (PNG skins, GIF animations, the ICO tray icon) go straight to
+// their loader; other bytes are sniffed, which brings in the desktop's MIME database.
+static GdkPixbufLoader* NewLoader(std::string_view bytes) {
+  static const struct {
+    std::string_view signature;
+    const char* type;
+  } kKnown[] = {{std::string_view("\x89PNG\r\n\x1A\n", 8), "png"},
+                {std::string_view("GIF8", 4), "gif"},
+                {std::string_view("\0\0\1\0", 4), "ico"}};
+  for (const auto& known : kKnown) {
+    if (bytes.substr(0, known.signature.size()) != known.signature) continue;
+    if (GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(known.type, nullptr)) return loader;
+  }
+  return gdk_pixbuf_loader_new();
+}
+
 std::shared_ptr<ImageData> DecodeImage(std::string_view bytes) {
   if (bytes.empty()) return nullptr;
-  GPtr<GdkPixbufLoader> loader(gdk_pixbuf_loader_new());
+  GPtr<GdkPixbufLoader> loader(NewLoader(bytes));
   bool refused = false;
   g_signal_connect(loader.get(), "size-prepared", G_CALLBACK(RefuseHugeImage), &refused);
   GError* error = nullptr;
@@ -185,6 +204,26 @@ std::shared_ptr<ImageData> DecodeImageFile(const std::string& utf8Path) {
   auto bytes = plat::ReadRegularFile(utf8Path, kMaxImageFileBytes);
   if (!bytes) return nullptr;
   return DecodeImage(*bytes);
+}
+
+bool ReadPngSize(const std::string& utf8Path, int* width, int* height) {
+  // Signature, then the IHDR chunk: length, type, width and height (big-endian).
+  constexpr std::size_t kHeaderBytes = 24;
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto bytes = plat::ReadRegularFile(utf8Path, kMaxImageFileBytes);
+  if (!bytes || bytes->size() < kHeaderBytes) return false;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes->data());
+  if (std::memcmp(b, kSignature, sizeof kSignature) != 0 || std::memcmp(b + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [](const unsigned char* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  };
+  const std::uint32_t w = be32(b + 16), h = be32(b + 20);
+  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(kMaxImageSide) || h > static_cast<std::uint32_t>(kMaxImageSide) ||
+      static_cast<long long>(w) * h > kMaxImagePixels)
+    return false;
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return true;
 }
 
 std::shared_ptr<ImageData> ScaledImage(cairo_surface_t* frame, int width, int height) {

@@ -9,6 +9,10 @@
 
 #include "platform/gfx/CairoSupport.h"
 
+namespace gfx {
+class Image;
+}
+
 namespace gfx::detail {
 
 struct ImageFrame {
@@ -26,6 +30,21 @@ struct ImageData {
   std::shared_ptr<ImageData> Clone() const;
 };
 
+// Pixels that can be decoded again once dropped: a file (at a size) as ImageCache keeps it.  The
+// size is known without decoding.  It knows the images drawing from it (for ImageCache's
+// release of unused pixels).  Thread-safe.
+class ImageSource {
+ public:
+  virtual ~ImageSource() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // The decoded pixels, shared with every image of the source that holds them now; null when
+  // the file cannot be decoded (any more).
+  virtual std::shared_ptr<ImageData> Load() = 0;
+  virtual void Attach(Image* image) = 0;
+  virtual void Detach(Image* image) = 0;
+};
+
 // The largest picture decoded: wider or taller than kMaxImageSide, or with more pixels than
 // kMaxImagePixels (64 MB as ARGB), an image is refused from its header alone.
 constexpr int kMaxImageSide = 16384;
@@ -36,6 +55,9 @@ constexpr long long kMaxImagePixels = 4096LL * 4096LL;
 std::shared_ptr<ImageData> DecodeImage(std::string_view bytes);
 // Null when the file cannot be read or decoded.
 std::shared_ptr<ImageData> DecodeImageFile(const std::string& utf8Path);
+// The size a PNG file's header gives, without decoding it; false for a file that cannot be read,
+// is no PNG, or claims a size beyond the limits above.
+bool ReadPngSize(const std::string& utf8Path, int* width, int* height);
 // A one-frame image of the frame scaled to width × height (filtered); null for a size of 0 or
 // less.
 std::shared_ptr<ImageData> ScaledImage(cairo_surface_t* frame, int width, int height);

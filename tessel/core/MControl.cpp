@@ -201,7 +201,25 @@ void MControl::SetVisible(int visible, int redraw) {
   visible = visible ? 1 : 0;
   if (visible == m_visible) return;
   SetControlVisible(visible);
+  if (!visible) {
+    ReleaseDrawingCaches();
+    // Images only the hidden controls drew can go too, once the window has been painted without
+    // them.
+    if (m_manager != nullptr) m_manager->RequestImageSweep();
+  }
   if (redraw && m_parent != nullptr) m_parent->OnControlUpdate(m_rect, 1, this);
+}
+
+void MControl::ReleaseDrawingCaches() {
+  ReleaseSurface(m_memDC, m_memBitmap);
+  m_memWidth = m_memHeight = 0;
+  m_update = 0;
+  {
+    std::lock_guard<std::recursive_mutex> guard(m_areasLock);
+    for (MControl* area : m_areas) area->ReleaseDrawingCaches();
+  }
+  std::lock_guard<std::recursive_mutex> guard(m_childrenLock);
+  for (MControl* child : m_children) child->ReleaseDrawingCaches();
 }
 
 int MControl::IsParentVisible() {

@@ -131,7 +131,8 @@ class MControl : public MObject {
   void SetRect(CRect rect);
   // left = x, top = y, right = x + width, bottom = y + height.
   void SetRect(int x, int y, int width, int height);
-  // Nothing when unchanged; otherwise the rect is redrawn (SetVisible(v, 0): not redrawn).
+  // Nothing when unchanged; otherwise the rect is redrawn (SetVisible(v, 0): not redrawn).  A
+  // control that is hidden releases its drawing caches and those of its children.
   void SetVisible(int visible);
   void SetVisible(int visible, int redraw);
   int IsVisible() const { return m_visible; }
@@ -209,6 +210,10 @@ class MControl : public MObject {
   void UpdateAnimateDC(HDC& hdc, int width, int height);
   HDC GetMemDC() const { return m_memDC; }
   HDC GetAnimateDC() const { return m_animateDC; }
+  // Lets go of the cached appearance of the control and of everything it holds (the memory
+  // surfaces; an animation in progress keeps its own).  Hiding a control does this: a page that
+  // is not shown costs no pixels, and it draws itself afresh when shown again.
+  void ReleaseDrawingCaches();
 
   // Registers the control with its window's multimedia tick.
   void AddMTimer();

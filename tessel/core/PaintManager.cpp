@@ -5,6 +5,7 @@
 #include <cstring>
 #include <cwctype>
 
+#include "platform/gfx/ImageCache.h"
 #include "platform/window/Backend.h"
 #include "platform/window/DesktopScale.h"
 #include "platform/window/Focus.h"
@@ -90,8 +91,16 @@ PaintManager::~PaintManager() {
   m_tooltip.reset();
   m_balloon.reset();
   ClearGDIFont();
+  ReleaseBackBuffer();
+}
+
+void PaintManager::ReleaseBackBuffer() {
   if (m_backDC != nullptr) gfx::DeleteDC(m_backDC);
   if (m_backBitmap != nullptr) gfx::DeleteObject(m_backBitmap);
+  m_backDC = nullptr;
+  m_backBitmap = nullptr;
+  m_backBits = nullptr;
+  m_backWidth = m_backHeight = 0;
 }
 
 void PaintManager::OnMTimer(unsigned timerId) {
@@ -1199,28 +1208,42 @@ int PaintManager::OnPaint() {
     plat::EndPaint(hwnd, &ps);
     return 0;
   }
-  if (m_backDC == nullptr || width != m_backWidth || height != m_backHeight) {
-    if (m_backDC != nullptr) gfx::DeleteDC(m_backDC);
-    if (m_backBitmap != nullptr) gfx::DeleteObject(m_backBitmap);
-    m_backDC = gfx::CreateCompatibleDC(paintDC);
-    m_backBitmap = MRender::CreateARGB32Bitmap(paintDC, width, height, &m_backBits);
-    gfx::SelectObject(m_backDC, m_backBitmap);
-    m_backWidth = width;
-    m_backHeight = height;
+  // An ordinary window is painted straight into its own surface, which keeps the last frame
+  // outside the rectangle being repainted; only a layered window needs a frame of its own to hand
+  // to UpdateLayeredWindow.  A second window-sized buffer would cost as much memory as the window.
+  HDC dc = paintDC;
+  gfx::Surface* back = gfx::GetDCSurface(paintDC);
+  const bool direct = !m_layered && back != nullptr && back->Width() >= width && back->Height() >= height;
+  if (direct) {
+    ReleaseBackBuffer();
+  } else {
+    if (m_backDC == nullptr || width != m_backWidth || height != m_backHeight) {
+      ReleaseBackBuffer();
+      m_backDC = gfx::CreateCompatibleDC(paintDC);
+      m_backBitmap = MRender::CreateARGB32Bitmap(paintDC, width, height, &m_backBits);
+      gfx::SelectObject(m_backDC, m_backBitmap);
+      m_backWidth = width;
+      m_backHeight = height;
+    }
+    dc = m_backDC;
+    back = gfx::GetBitmapSurface(m_backBitmap);
   }
-  gfx::Surface* back = gfx::GetBitmapSurface(m_backBitmap);
+  // A requested sweep watches which images this paint draws.
+  gfx::ImageCache& images = gfx::ImageCache::Shared();
+  const bool sweep = m_imageSweep;
+  if (sweep) images.ForgetUse();
+  const std::size_t decodes = images.Decodes();
   CRect paintRect = m_layered ? client : (update & client);
   // What is repainted starts transparent (a layered window shows its whole surface).
   for (int y = paintRect.top; y < paintRect.bottom; ++y) {
     std::fill(back->Row(y) + paintRect.left, back->Row(y) + paintRect.right, 0u);
   }
-  const int saved = gfx::SaveDC(m_backDC);
-  gfx::IntersectClipRect(m_backDC, paintRect.left, paintRect.top, paintRect.right, paintRect.bottom);
+  const int saved = gfx::SaveDC(dc);
+  gfx::IntersectClipRect(dc, paintRect.left, paintRect.top, paintRect.right, paintRect.bottom);
   {
-    gfx::Graphics g(m_backDC);
+    gfx::Graphics g(dc);
     DrawBackground(g, width, height);
   }
-  HDC dc = m_backDC;
   {
     std::lock_guard<std::recursive_mutex> guard(m_areasLock);
     for (MControl* c : m_areas) c->Draw(dc, paintRect);
@@ -1240,7 +1263,7 @@ int PaintManager::OnPaint() {
     }
   }
   DrawOverlay(dc);
-  gfx::RestoreDC(m_backDC, saved);
+  gfx::RestoreDC(dc, saved);
   if (m_layered) {
     const DWORD ex = static_cast<DWORD>(plat::GetWindowLongPtrW(hwnd, plat::GWL_EXSTYLE));
     if (!(ex & plat::WS_EX_LAYERED)) plat::SetWindowLongPtrW(hwnd, plat::GWL_EXSTYLE, ex | plat::WS_EX_LAYERED);
@@ -1251,11 +1274,22 @@ int PaintManager::OnPaint() {
     blend.SourceConstantAlpha = 255;
     blend.AlphaFormat = plat::AC_SRC_ALPHA;
     plat::UpdateLayeredWindow(hwnd, paintDC, nullptr, &size, m_backDC, &origin, 0, &blend, plat::ULW_ALPHA);
-  } else {
+  } else if (!direct) {
     gfx::BitBlt(paintDC, paintRect.left, paintRect.top, paintRect.Width(), paintRect.Height(), m_backDC, paintRect.left,
                 paintRect.top, gfx::SRCCOPY);
   }
   plat::EndPaint(hwnd, &ps);
+  if (sweep) {
+    images.ReleaseUnused();
+    m_imageSweep = false;
+  }
+  if (images.Decodes() != decodes) {
+    // Pictures decoded for this frame may be needed only by the control caches they were drawn
+    // into: one more frame of the whole window, drawn mostly from those caches, tells which
+    // images are drawn for real and releases the others.
+    m_imageSweep = true;
+    plat::InvalidateRect(hwnd, nullptr, 0);
+  }
   Pace();
   return 1;
 }

@@ -188,6 +188,11 @@ class PaintManager : public CMTimer, public CIDropTarget {
   ImgResInfo* AddImgResInfo(const wchar_t* file, int frameCount);
   ImgResInfo* AddImgResInfo(unsigned resId, const CString& resType, int frameCount, int fromHost);
   void ClearImgResInfo();
+  // Asks the next paint to release the decoded skin images nothing drew in it (hidden pages'
+  // images, pictures already held in controls' caches); they are decoded again when a control
+  // draws them.  Hiding a control asks for it; a paint that decoded images asks for one more
+  // frame that does it.
+  void RequestImageSweep() { m_imageSweep = true; }
   // A font resource made known to the text engine; 1 on success.
   int AddGDITempFont(unsigned resId, const CString& resType);
   gfx::FontFamily* AddTempFont(const wchar_t* name, const wchar_t* file);
@@ -304,6 +309,7 @@ class PaintManager : public CMTimer, public CIDropTarget {
     MControl* control;
   };
 
+  void ReleaseBackBuffer();
   MControl* CreateKind(int kind, const wchar_t* className, unsigned id, CRect rect, const wchar_t* title, int visible,
                        int enabled);
   int RouteButtonDown(unsigned flags, CPoint pt, bool right);
@@ -381,11 +387,13 @@ class PaintManager : public CMTimer, public CIDropTarget {
   std::atomic<unsigned> m_tickTimerId{0};
   unsigned m_tickPeriod = 0;
   std::atomic<bool> m_tickWakePending{false};
-  // The back buffer, kept between paints (recreated when the client size changes).
+  // A layered window's frame, kept between paints (recreated when the client size changes);
+  // other windows paint into their own surface.
   HDC m_backDC = nullptr;
   HBITMAP m_backBitmap = nullptr;
   unsigned char* m_backBits = nullptr;
   int m_backWidth = 0, m_backHeight = 0;
+  bool m_imageSweep = false;
   plat::Clock::time_point m_lastPaint{};
   bool m_paintedOnce = false;
 };
