@@ -34,6 +34,7 @@
 #include "platform/os/AppRegistry.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Format.h"
+#include "platform/os/InstallLayout.h"
 #include "platform/os/Language.h"
 #include "platform/os/Shell.h"
 #include "platform/os/TextConvert.h"
@@ -138,7 +139,7 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       context.mainWindow = owner;
       context.version = m_catalog.SoftwareVersion();
       context.trayHost = TrayHostAvailable();
-      context.executable = RunningExecutable();
+      context.executable = LaunchedExecutable();
       context.websites[0] = m_catalog.WebsiteUrl();
       context.websites[1] = m_catalog.StoreUrl();
       context.messageBox = m_hooks.messageBox;
@@ -860,7 +861,9 @@ void DeviceMainDlg::ShowHomeWaiting() {
 void DeviceMainDlg::ShowHomeNotice() {
   auto* waiting = dynamic_cast<MControlFont*>(Control(kWaitingText));
   if (waiting == nullptr) return;
-  const std::wstring notice = HomePageNotice(m_catalog_read, InaccessibleDevices(), ProgramFolder());
+  const plat::InstallLayout layout(plat::ToUtf8(ProgramFolder()),
+                                   m_parts.udevRuleFolders.value_or(plat::UdevRuleFolders()));
+  const std::wstring notice = HomePageNotice(m_catalog_read, InaccessibleDevices(), layout);
   waiting->SetTitle(notice.empty() ? plat::LanText(frame_text::kWaiting).c_str() : notice.c_str());
 }
 

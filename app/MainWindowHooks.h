@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct MainWindowParts {
   std::wstring programFolder;
   std::wstring skinFolder;
   std::wstring settingsFolder;
+  // Where udev reads device rules; unset: the system's own folders.
+  std::optional<std::vector<std::string>> udevRuleFolders;
   // Tests drive the worker's turns themselves.
   bool startWorker = true;
   // The notification-area icon on the session bus.

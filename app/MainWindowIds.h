@@ -85,7 +85,8 @@ inline constexpr int kPairingAsk = 723;
 inline constexpr int kStoreUnreadable = 990;
 inline constexpr int kStoreReadOnly = 991;
 inline constexpr int kCatalogUnreadable = 992;
-inline constexpr int kDeviceNoAccess = 993;
+inline constexpr int kDeviceNoAccess = 993;         // the rule is missing: the commands follow
+inline constexpr int kDeviceNoAccessReplug = 994;  // the rule is in place: plug the device again
 inline constexpr int kNoFileDialog = 457;
 
 }  // namespace frame_text

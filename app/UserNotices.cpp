@@ -3,6 +3,7 @@
 
 #include "app/MainWindowIds.h"
 #include "platform/os/Format.h"
+#include "platform/os/InstallLayout.h"
 #include "platform/os/Language.h"
 #include "platform/os/TextConvert.h"
 
@@ -12,7 +13,7 @@ std::wstring SettingsFileNotice(const std::wstring& path, bool readOnly) {
 }
 
 std::wstring HomePageNotice(bool catalogRead, const std::vector<std::string>& inaccessibleNodes,
-                            const std::wstring& programFolder) {
+                            const plat::InstallLayout& layout) {
   if (!catalogRead) return plat::LanText(frame_text::kCatalogUnreadable);
   if (inaccessibleNodes.empty()) return {};
   std::wstring nodes;
@@ -21,7 +22,9 @@ std::wstring HomePageNotice(bool catalogRead, const std::vector<std::string>& in
     nodes += plat::FromUtf8(node);
   }
   // The rule gives the user at the seat access (uaccess); udev applies it to a plugged device.
-  return plat::FormatW(plat::LanText(frame_text::kDeviceNoAccess).c_str(), nodes.c_str()) +
-         L"\nsudo install -m 0644 '" + programFolder + L"udev/70-orvek.rules' /etc/udev/rules.d/70-orvek.rules" +
-         L"\nsudo udevadm control --reload-rules\nsudo udevadm trigger --subsystem-match=hidraw";
+  const std::vector<std::string> commands = layout.DeviceAccessCommands();
+  if (commands.empty()) return plat::FormatW(plat::LanText(frame_text::kDeviceNoAccessReplug).c_str(), nodes.c_str());
+  std::wstring text = plat::FormatW(plat::LanText(frame_text::kDeviceNoAccess).c_str(), nodes.c_str());
+  for (const std::string& command : commands) text += L"\n" + plat::FromUtf8(command);
+  return text;
 }

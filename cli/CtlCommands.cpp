@@ -317,17 +317,27 @@ bool CtlCommands::RequireMouse(CtlResult& result) {
   }
   const std::vector<std::string> denied = m_target.InaccessibleNodes();
   if (!denied.empty()) {
-    result = Fail(ctl_exit::kPermission,
-                  "this user may not open " + denied.front() +
-                      ".  Grant access with:\n  sudo cp '" + Utf8(plat::GetAppFolder()) + "udev/70-orvek.rules'" +
-                      " /etc/udev/rules.d/ && sudo udevadm control --reload && sudo udevadm trigger\n"
-                      "then unplug and plug the device again.");
+    result = Fail(ctl_exit::kPermission, AccessMessage(denied.front()));
     return false;
   }
   result = Fail(ctl_exit::kNoDevice, device.model_name.empty()
                                          ? std::string("no supported mouse or receiver found.")
                                          : "no " + Utf8(device.model_name) + " found.");
   return false;
+}
+
+std::string CtlCommands::AccessMessage(const std::string& node) const {
+  const plat::InstallLayout layout = m_layout.value_or(plat::InstallLayout::Current());
+  const std::vector<std::string> commands = layout.DeviceAccessCommands();
+  // With the rule in place, udev gives access when the device is plugged in again.
+  if (commands.empty()) {
+    return "this user may not open " + node +
+           ".  The device rule is installed: unplug the mouse or its receiver and plug it in again (the rule "
+           "gives access to the user logged in at this computer's own screen and keyboard).";
+  }
+  std::string text = "this user may not open " + node + ".  Give access with:\n";
+  for (const std::string& command : commands) text += "  " + command + "\n";
+  return text + "then unplug the mouse or its receiver and plug it in again.";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,6 +408,8 @@ CtlResult CtlCommands::List(bool asJson) {
     if (!found.empty()) r.out = Rows(rows);
     for (const std::string& node : denied) r.out += "not accessible: " + node + "\n";
   }
+  // Found devices are listed; those that cannot be opened come with the fix on stderr.
+  if (!found.empty() && !denied.empty()) r.err = "orvekctl: " + AccessMessage(denied.front()) + "\n";
   if (found.empty()) {
     if (!denied.empty()) {
       CtlResult check;

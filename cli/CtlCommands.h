@@ -3,12 +3,14 @@
 // same code runs in orvekctl (standalone) and in the running program (a handed-over request).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/ControlTarget.h"
+#include "platform/os/InstallLayout.h"
 
 // The exit statuses of orvekctl, documented in its --help.
 namespace ctl_exit {
@@ -36,6 +38,10 @@ class CtlCommands {
 
   // args[0] is the command.  json: answer reading commands with JSON.
   CtlResult Run(const std::vector<std::string>& args, bool json);
+
+  // Where this copy of the program is and where udev reads rules, for the fix a permission
+  // message names; unset: the running program's (InstallLayout::Current()).
+  void SetInstallLayout(plat::InstallLayout layout) { m_layout = std::move(layout); }
 
   // The whole configuration of the profile, in the documented shape (README).
   nlohmann::ordered_json ShowJson();
@@ -67,7 +73,10 @@ class CtlCommands {
   nlohmann::ordered_json LightingJson();
 
   std::wstring AbsolutePath(const std::string& path) const;
+  // Why the node cannot be opened and what gives access, for the way the program is installed.
+  std::string AccessMessage(const std::string& node) const;
 
   ControlTarget& m_target;
   std::string m_base_folder;
+  std::optional<plat::InstallLayout> m_layout;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/os/AtomicFile.h"
 #include "platform/os/Folders.h"
+#include "platform/os/InstallLayout.h"
 #include "platform/os/TextConvert.h"
 
 namespace {
@@ -79,6 +80,12 @@ std::wstring RunningExecutable() {
   std::error_code error;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::wstring() : plat::FromUtf8(exe.string());
+}
+
+std::wstring LaunchedExecutable() {
+  const std::wstring running = RunningExecutable();
+  if (running.empty()) return running;
+  return plat::FromUtf8(plat::InstallLayout::Current().Launcher(plat::ToUtf8(running)));
 }
 
 Autostart::Autostart(const std::wstring& productName, std::wstring autostartFolder) : m_name(productName) {

@@ -35,5 +35,8 @@ class Autostart {
 // escaping of the key file (a backslash written twice).
 std::string DesktopExecArgument(const std::string& argument);
 
-// The executable the entry starts: /proc/self/exe resolved.
+// The running executable: /proc/self/exe resolved.
 std::wstring RunningExecutable();
+// What the entry starts: the installed program's link on the search path (<prefix>/bin/), which
+// stays valid across upgrades, when this copy is installed; else the running executable.
+std::wstring LaunchedExecutable();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/DeviceMainDlg.h"
+#include "app/MainWindowIds.h"
 #include "platform/os/Format.h"
 #include "platform/os/FileChooser.h"
 #include "platform/window/Messages.h"
@@ -389,6 +390,7 @@ TEST_F(MainWindowTest, AMouseWithoutPermissionIsShownWithTheCommandsThatGiveAcce
   auto mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid101);
   mouse->SetAccessDenied(true);
   bus.Plug(mouse);
+  udevRuleFolders = std::vector<std::string>{};  // the rule is nowhere udev reads it
   DeviceMainDlg& dlg = Open();
   RunTasks();
   const std::wstring text = dlg.HomeWaitingText();
@@ -405,6 +407,20 @@ TEST_F(MainWindowTest, AMouseWithoutPermissionIsShownWithTheCommandsThatGiveAcce
   dlg.Link().SetDeviceState();
   Pump();
   EXPECT_EQ(dlg.HomeWaitingText(), plat::LanText(56));
+}
+
+TEST_F(MainWindowTest, WithTheRuleInPlaceAMouseWithoutPermissionIsToBePluggedAgain) {
+  auto mouse = sim::SimDevice::WiredMouse(kVid, kWiredPid101);
+  mouse->SetAccessDenied(true);
+  bus.Plug(mouse);
+  testing_support::TempDir rules;
+  rules.Write("70-orvek.rules", "SUBSYSTEM==\"hidraw\"\n");
+  udevRuleFolders = std::vector<std::string>{rules.Path().string()};
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  const std::vector<std::string> refused = manager.InaccessibleDevices();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(dlg.HomeWaitingText(), plat::FormatW(plat::LanText(frame_text::kDeviceNoAccessReplug).c_str(), plat::FromUtf8(refused[0]).c_str()));
 }
 
 // The settings file is left as it is; the user is told which file and what to do, in a message

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ class MainWindowTest : public ::testing::Test {
     parts.store = &store;
     parts.settingsFolder = data.Folder();
     parts.programFolder = programFolder;
+    parts.udevRuleFolders = udevRuleFolders;
     parts.startWorker = false;
     parts.useTrayIcon = false;
     hooks.endProcess = [this](int code) { exitCodes.push_back(code); };
@@ -109,6 +111,7 @@ class MainWindowTest : public ::testing::Test {
   SettingsStore store;
   DeviceMainDlg::Hooks hooks;
   std::wstring programFolder;  // empty: the build tree's
+  std::optional<std::vector<std::string>> udevRuleFolders;  // unset: the system's
   std::vector<int> exitCodes;
   std::unique_ptr<DeviceMainDlg> dialog;
 };

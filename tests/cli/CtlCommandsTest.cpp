@@ -349,19 +349,62 @@ TEST_F(CtlTest, DevicesThisUserMayNotOpenNameTheFix) {
   mouse->SetAccessDenied(true);
   bus.Plug(mouse);
   DeviceManager::Instance().SetBackend(&bus);
+  TempDir rules;
+  rules.Write("70-orvek.rules", "SUBSYSTEM==\"hidraw\"\n");
+  // Run from the build tree: without the rule where udev reads it, the commands that install
+  // it; with the rule there (as the package puts it), plugging the device in again.
+  struct Case {
+    std::vector<std::string> ruleFolders;
+    std::vector<std::string> named;
+    std::string absent;
+  } cases[] = {
+      {{}, {"sudo install -m 0644 '" ORVEK_PROGRAM_DIR "udev/70-orvek.rules' /etc/udev/rules.d/70-orvek.rules",
+            "udevadm control --reload-rules", "udevadm trigger", "plug it in again"}, "is installed"},
+      {{rules.Path().string()}, {"device rule is installed", "plug it in again"}, "sudo"},
+  };
   {
     SettingsStore store;
     StandaloneTarget target(DeviceManager::Instance(), store, {});
     int status = 0;
     std::string message;
     ASSERT_TRUE(target.Open(status, message)) << message;
-    const CtlResult shown = CtlCommands(target).Run({"show"}, false);
-    EXPECT_EQ(shown.status, 4);
-    EXPECT_NE(shown.err.find("udevadm"), std::string::npos) << shown.err;
-    EXPECT_NE(shown.err.find("70-orvek.rules"), std::string::npos) << shown.err;
-    const CtlResult listed = CtlCommands(target).Run({"list"}, true);
-    EXPECT_EQ(listed.status, 4);
-    EXPECT_EQ(json::parse(listed.out)["inaccessible"].size(), 1u);
+    for (const Case& c : cases) {
+      CtlCommands commands(target);
+      commands.SetInstallLayout(plat::InstallLayout(ORVEK_PROGRAM_DIR, c.ruleFolders));
+      const CtlResult shown = commands.Run({"show"}, false);
+      EXPECT_EQ(shown.status, 4);
+      for (const std::string& text : c.named) EXPECT_NE(shown.err.find(text), std::string::npos) << shown.err;
+      EXPECT_EQ(shown.err.find(c.absent), std::string::npos) << shown.err;
+      const CtlResult listed = commands.Run({"list"}, true);
+      EXPECT_EQ(listed.status, 4);
+      EXPECT_EQ(listed.err, shown.err);
+      EXPECT_EQ(json::parse(listed.out)["inaccessible"].size(), 1u);
+    }
+  }
+  DeviceManager::Instance().SetBackend(nullptr);
+}
+
+// Beside a mouse it may open, list names the one it may not with the fix, and still succeeds.
+TEST_F(CtlTest, ListShowsTheDevicesFoundAndTheFixForTheOthers) {
+  sim::SimHidBackend bus;
+  bus.Plug(sim::SimDevice::WiredMouse(0x7a3c, 0x1101));
+  auto refused = sim::SimDevice::WiredMouse(0x7a3c, 0x1103);
+  refused->SetAccessDenied(true);
+  bus.Plug(refused);
+  DeviceManager::Instance().SetBackend(&bus);
+  {
+    SettingsStore store;
+    StandaloneTarget target(DeviceManager::Instance(), store, {});
+    int status = 0;
+    std::string message;
+    ASSERT_TRUE(target.Open(status, message)) << message;
+    CtlCommands commands(target);
+    commands.SetInstallLayout(plat::InstallLayout(ORVEK_PROGRAM_DIR, {}));
+    const CtlResult listed = commands.Run({"list"}, false);
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("ORVEK Kestrel"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("not accessible: "), std::string::npos) << listed.out;
+    EXPECT_NE(listed.err.find("sudo udevadm trigger --subsystem-match=hidraw"), std::string::npos) << listed.err;
   }
   DeviceManager::Instance().SetBackend(nullptr);
 }
@@ -380,6 +423,22 @@ TEST(CtlCompletion, KnowsEveryCommandAndKey) {
   };
   EXPECT_EQ(words("commands"), CtlCommands::Commands());
   EXPECT_EQ(words("keys"), CtlCommands::Keys());
+}
+
+// The manual page describes every command and key, set in bold (roff writes a hyphen as "\-").
+TEST(CtlManual, DescribesEveryCommandAndKey) {
+  std::string page = testing_support::ReadFileBytes(ORVEK_SOURCE_DIR "data/man/orvekctl.1");
+  for (std::size_t at; (at = page.find("\\-")) != std::string::npos;) page.erase(at, 1);
+  auto bold = [&page](const std::string& word) {
+    for (const char* mark : {"\n.B ", "\n.BI ", "\n.BR "}) {
+      for (const char* end : {" ", "\n"}) {
+        if (page.find(mark + word + end) != std::string::npos) return true;
+      }
+    }
+    return false;
+  };
+  for (const std::string& command : CtlCommands::Commands()) EXPECT_TRUE(bold(command)) << command;
+  for (const std::string& key : CtlCommands::Keys()) EXPECT_TRUE(bold(key)) << key;
 }
 
 TEST_F(CtlTest, HelpAndUsage) {

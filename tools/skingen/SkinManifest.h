@@ -54,4 +54,9 @@ const SkinImage* FindSkinImage(std::string_view name);
 // The entry sizes of the icon files.
 constexpr int kIconSizes[] = {16, 32, 48};
 
+// The program's icon for the desktop (menus, launchers, software centres): the tray icon's
+// drawing at the sizes of the icon theme's fixed-size folders.
+constexpr std::string_view kProgramIconImage = "Cindral.ico";
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
 }  // namespace skin

@@ -118,6 +118,26 @@ bool WriteSkinImage(const SkinImage& image, const std::filesystem::path& folder,
   return WriteBytes(file, EncodeSkinImage(image), error);
 }
 
+bool WriteDesktopIcons(const std::filesystem::path& theme, std::string_view name, std::string* error) {
+  const SkinImage* icon = FindSkinImage(kProgramIconImage);
+  if (icon == nullptr) {
+    if (error) *error = "the skin has no " + std::string(kProgramIconImage);
+    return false;
+  }
+  for (int size : kDesktopIconSizes) {
+    const std::string side = std::to_string(size);
+    const std::filesystem::path folder = theme / (side + "x" + side) / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::filesystem::path file = folder / (std::string(name) + ".png");
+    if (ec || !RenderPicture(*icon, 0, size)->SavePng(file.string())) {
+      if (error) *error = "cannot write " + file.string();
+      return false;
+    }
+  }
+  return true;
+}
+
 bool WriteContactSheet(const std::filesystem::path& file, const std::string& layout, std::string* error) {
   constexpr double kSheetWidth = 1360, kMargin = 24, kGap = 28, kLabel = 34, kMaxCell = 620, kMaxHeight = 340,
                    kSmall = 400;

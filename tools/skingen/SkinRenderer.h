@@ -27,6 +27,10 @@ std::string EncodeSkinImage(const SkinImage& image);
 // false with a message in *error when it cannot.
 bool WriteSkinImage(const SkinImage& image, const std::filesystem::path& folder, std::string* error);
 
+// The program's icon in an icon theme folder (hicolor): <theme>/<N>x<N>/apps/<name>.png for
+// every desktop icon size; false with a message in *error when it cannot.
+bool WriteDesktopIcons(const std::filesystem::path& theme, std::string_view name, std::string* error);
+
 // Every entry on one sheet with its name, size and frames, after a preview of the main window
 // (and, given the text of a model layout, of its key page).
 bool WriteContactSheet(const std::filesystem::path& file, const std::string& layout, std::string* error);

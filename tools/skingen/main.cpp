@@ -1,9 +1,11 @@
 // skingen: draws the program's skin into a skin folder.
 //
 //   skingen [<skin folder>] [--sheet <file.png> [--layout <model layout.xml>]]
+//   skingen --icons <icon theme folder> <icon name>
 //
 // Writes every image of the skin manifest below the folder (creating it), and with --sheet a
-// contact sheet of them all, which with --layout also previews that model's key page.  Exits
+// contact sheet of them all, which with --layout also previews that model's key page.  With
+// --icons it writes the program's icon into an icon theme folder (hicolor) instead.  Exits
 // with 1 and a message when a file cannot be read or written.
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,14 @@ extern "C" const char* __lsan_default_options() {
 }
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--icons") == 0) {
+    std::string error;
+    if (!skin::WriteDesktopIcons(argv[2], argv[3], &error)) {
+      std::fprintf(stderr, "skingen: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   std::filesystem::path folder, sheet, layout;
   bool usage = false;
   for (int i = 1; i < argc; ++i) {
@@ -36,7 +46,9 @@ int main(int argc, char** argv) {
       usage = true;
   }
   if (usage || (folder.empty() && sheet.empty())) {
-    std::fprintf(stderr, "usage: skingen [<skin folder>] [--sheet <file.png> [--layout <model layout.xml>]]\n");
+    std::fprintf(stderr,
+                 "usage: skingen [<skin folder>] [--sheet <file.png> [--layout <model layout.xml>]]\n"
+                 "       skingen --icons <icon theme folder> <icon name>\n");
     return 1;
   }
   std::string error;
