@@ -1,5 +1,7 @@
 #include "app/CloseAction.h"
 
+#include "app/AppSettingNames.h"
+
 #include "platform/os/AppRegistry.h"
 
 CloseAction MainWindowCloseAction(int exitMode, bool trayHostAvailable) {
@@ -7,5 +9,5 @@ CloseAction MainWindowCloseAction(int exitMode, bool trayHostAvailable) {
 }
 
 CloseAction MainWindowCloseAction(const plat::TrayIcon& tray) {
-  return MainWindowCloseAction(plat::ReadAppRegInt(L"exit_mode"), tray.IsHostAvailable());
+  return MainWindowCloseAction(plat::ReadAppRegInt(app_setting::kExitMode), tray.IsHostAvailable());
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/AppSettingNames.h"
 #include "app/CUIMessageBox.h"
 #include "app/CloseAction.h"
 #include "app/FileChooserDialog.h"
@@ -27,11 +28,13 @@
 #include "app/dialogs/FirmwareTexts.h"
 #include "app/dialogs/ProfileDlg.h"
 #include "app/dialogs/ProfileDlgIds.h"
+#include "app/dialogs/ProfileLinkDlg.h"
 #include "app/dialogs/SettingDlg.h"
 #include "device/DeviceManager.h"
 #include "exchange/MacroFile.h"
 #include "keys/HostActionRunner.h"
 #include "platform/os/AppRegistry.h"
+#include "platform/os/DesktopNotification.h"
 #include "platform/os/Folders.h"
 #include "platform/os/Format.h"
 #include "platform/os/InstallLayout.h"
@@ -45,6 +48,7 @@
 #include "platform/window/MessageQueue.h"
 #include "platform/window/Paint.h"
 #include "platform/window/ShowCommand.h"
+#include "store/ProfileLinks.h"
 #include "store/ProfileNames.h"
 #include "store/SettingsStore.h"
 #include "tessel/controls/MouseCtrl.h"
@@ -154,6 +158,17 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       RunProfileDialog(owner, screenRect, popup);
     };
   }
+  if (!m_hooks.openProgramLinks) {
+    m_hooks.openProgramLinks = [this](plat::HWND owner, int profile) {
+      ProfileLinkDlg::Context context;
+      context.store = &m_store;
+      context.profile = profile;
+      context.followsFocus = plat::CanFollowFocus();
+      context.openWindows = [this] { return OpenWindows(); };
+      ProfileLinkDlg dialog(std::move(context));
+      RunProfileLinkDialog(owner, dialog);
+    };
+  }
   // The desktop's file dialogs; without any the user is told what to install.
   auto chooseFile = [this](plat::HWND owner, const plat::FileChoice& choice) {
     bool shown = true;
@@ -231,10 +246,37 @@ int DeviceMainDlg::OnInitDialog() {
   m_catalog.LoadCatalog();
   QueueDeviceTask(DeviceTask::InitialRead);
   if (m_parts.startWorker) m_link.StartWorker();
+  StartFocusFollowing();
   SetMTimer(10);
   m_software_location = L"software-upgrade/ORVEK/release/";
   m_firmware_location = L"firmware-upgrade/orvek/kestrel/release/";
   return 1;
+}
+
+void DeviceMainDlg::StartFocusFollowing() {
+  std::unique_ptr<plat::FocusSource> source;
+  if (m_hooks.makeFocusSource) {
+    source = m_hooks.makeFocusSource();
+  } else if (m_parts.followDesktopFocus) {
+    source = plat::MakeDesktopFocusSource();
+  }
+  if (source == nullptr) return;
+  FocusFollowing::Host host;
+  host.activeProfile = [this] { return m_profile_id; };
+  host.profiles = [this] {
+    std::vector<ProfileInfo> rows;
+    m_store.ListProfiles(rows);
+    std::vector<LinkedProfile> profiles;
+    for (const ProfileInfo& p : rows) profiles.push_back({p.profile, ProfileLinks::Parse(p.app)});
+    return profiles;
+  };
+  // While pairing or flashing the worker drops settings tasks: the mouse would not get the profile.
+  host.canSwitch = [this] { return m_connected && !m_link.IsPairingOpen() && !m_link.IsBusy(); };
+  host.switchTo = [this](int profile, const plat::FocusedApp& app) {
+    SwitchProfile(profile, ProfileCause::Focus, app.LinkName());
+  };
+  m_focus = std::make_unique<FocusFollowing>(std::move(host), GetSafeHwnd(), kFocusSettleTimer);
+  if (!m_focus->Start(std::move(source))) m_focus.reset();
 }
 
 void DeviceMainDlg::StopAndDestroy() {
@@ -248,6 +290,7 @@ void DeviceMainDlg::StopAndDestroy() {
 }
 
 int DeviceMainDlg::OnDestroy() {
+  m_focus.reset();
   if (!m_stopped) {
     m_stopped = true;
     m_link.StopWorker();
@@ -269,7 +312,9 @@ void DeviceMainDlg::EndProgram() {
   m_hooks.endProcess(0);
 }
 
-void DeviceMainDlg::OnTimer(unsigned) {}
+void DeviceMainDlg::OnTimer(unsigned id) {
+  if (id == kFocusSettleTimer && m_focus) m_focus->OnTimer();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Work carried to the UI thread
@@ -409,15 +454,12 @@ void DeviceMainDlg::FlashFirmware(plat::HWND owner, bool receiver) {
 
 void DeviceMainDlg::OnProfileResult(unsigned action, long profile) {
   switch (action) {
-    case 0: {
-      m_profile_id = static_cast<int>(profile);
-      m_store.SetActiveProfile(m_profile_id);
-      std::wstring name;
-      m_store.GetProfileName(m_profile_id, name);
-      SetProfileButtonTitle(LocalizeProfileName(name, plat::CurrentLanguage.load()));
-      QueueDeviceTask(DeviceTask::WriteAll);
+    case 0:
+      SwitchProfile(static_cast<int>(profile), ProfileCause::User);
       break;
-    }
+    case ProfileDlg::kPrograms:
+      if (m_hooks.openProgramLinks) m_hooks.openProgramLinks(GetSafeHwnd(), static_cast<int>(profile));
+      break;
     case 1:
     case 2: {
       if (!m_hooks.chooseProfileFile) break;
@@ -434,6 +476,33 @@ void DeviceMainDlg::OnProfileResult(unsigned action, long profile) {
     }
     default:
       break;
+  }
+}
+
+void DeviceMainDlg::SwitchProfile(int profile, ProfileCause cause, const std::wstring& appName) {
+  m_profile_id = profile;
+  m_store.SetActiveProfile(m_profile_id);
+  std::wstring name;
+  m_store.GetProfileName(m_profile_id, name);
+  const std::wstring shown = LocalizeProfileName(name, plat::CurrentLanguage.load());
+  SetProfileButtonTitle(shown);
+  QueueDeviceTask(DeviceTask::WriteAll);
+  // The pages show the new profile's values at once, not the ones of the profile left.
+  RefreshKeyPage();
+  RefreshMacroPage();
+  RefreshPerformancePage();
+  if (m_catalog.HasLighting()) RefreshLightingPage();
+  if (cause == ProfileCause::User) {
+    if (m_focus) m_focus->OnUserSwitch(profile);
+    return;
+  }
+  if (plat::ReadAppRegInt(app_setting::kQuietProfileChange) == 1) return;
+  const std::wstring body =
+      plat::FormatW(plat::LanText(frame_text::kProfileFollowsApp).c_str(), shown.c_str(), appName.c_str());
+  if (m_hooks.notify) {
+    m_hooks.notify(plat::LanText(frame_text::kProfileChangedTitle), body);
+  } else {
+    plat::ShowDesktopNotification(plat::LanText(frame_text::kProfileChangedTitle), body);
   }
 }
 
@@ -597,7 +666,7 @@ void DeviceMainDlg::OnTabNotify(unsigned index) {
 }
 
 void DeviceMainDlg::OnCloseButton() {
-  if (MainWindowCloseAction(plat::ReadAppRegInt(L"exit_mode"), TrayHostAvailable()) == CloseAction::HideToTray) {
+  if (MainWindowCloseAction(plat::ReadAppRegInt(app_setting::kExitMode), TrayHostAvailable()) == CloseAction::HideToTray) {
     ShowWindow(plat::SW_HIDE);
   } else {
     EndProgram();
@@ -693,8 +762,8 @@ void DeviceMainDlg::OnProfileButton() {
   MControl* button = Control(kProfileButton);
   if (button == nullptr || !m_hooks.openProfileDialog) return;
   const CRect r = button->GetRect();
-  // The popup stands above the button (205 pixels high at 100 %), at the frame's scale.
-  plat::POINT topLeft{r.left, r.top - FrameTerm(210)};
+  // The popup stands above the button, at the frame's scale.
+  plat::POINT topLeft{r.left, r.top - FrameTerm(ProfileDlg::kHeightAboveButton)};
   plat::POINT bottomRight{r.right, r.top - FrameTerm(5)};
   ClientToScreen(&topLeft);
   ClientToScreen(&bottomRight);
@@ -915,6 +984,8 @@ void DeviceMainDlg::SetProfileButtonTitle(const std::wstring& name) {
 
 void DeviceMainDlg::SetCurrentProfile(int profile, const std::wstring& name) {
   RunOnUiThread([this, profile, name] {
+    // Another settings file's profile (a model switch): the profile that comes back is that one.
+    if (profile != m_profile_id && m_focus) m_focus->OnUserSwitch(profile);
     m_profile_id = profile;
     SetProfileButtonTitle(LocalizeProfileName(name, plat::CurrentLanguage.load()));
   });

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/DeviceListModel.h"
+#include "app/FocusFollowing.h"
 #include "app/MainWindowHooks.h"
 #include "app/MainWindowLayout.h"
 #include "app/pages/MainPageHandler.h"
@@ -65,6 +66,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   // Runs the work other threads handed to the UI thread (private).
   static constexpr unsigned kMsgRunUiWork = plat::WM_APP + 0x31;
   static constexpr long kExitRequestCode = 610;
+  // The window timer that wakes the focus following once the focus has settled.
+  static constexpr unsigned kFocusSettleTimer = 0x4F01;
   // WM_COMMAND identifiers.
   static constexpr unsigned kCmdExit = 100;
   static constexpr unsigned kCmdSettings = 102;
@@ -222,6 +225,15 @@ class DeviceMainDlg : public Tessel::MDialog,
   // The device nodes this user may not open (the last refresh's).
   std::vector<std::string> InaccessibleDevices() const;
 
+  // Why the active profile changed.
+  enum class ProfileCause { User, Focus };
+  // The one road of a profile switch: store, profile button, device task, pages.  A switch the
+  // user did not click is told in a desktop notification (unless switched off).
+  void SwitchProfile(int profile, ProfileCause cause, const std::wstring& appName = std::wstring());
+  // Whether profiles follow the focused application here, and the open windows to link.
+  bool FollowsFocus() const { return m_focus != nullptr && m_focus->Running(); }
+  std::vector<plat::OpenWindow> OpenWindows() { return m_focus ? m_focus->ListWindows() : std::vector<plat::OpenWindow>{}; }
+
   // The profile file routes of message 1705 (the current profile, with the path chosen).
   bool ImportProfileFile(const std::wstring& path);
   bool ExportProfileFile(const std::wstring& path);
@@ -243,6 +255,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   void OnFirmwareCheckResult(unsigned which, long result);
   void FlashFirmware(plat::HWND owner, bool receiver);
   void OnProfileResult(unsigned action, long profile);
+  void StartFocusFollowing();
   void EndProgram();
   void CloseOpenWaitDialog();
   bool TrayHostAvailable() const;
@@ -294,6 +307,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   std::map<MainPage, MainPageHandler*> m_pages;
   std::vector<std::unique_ptr<MainPageHandler>> m_own_pages;
   std::unique_ptr<plat::GlobalInputSource> m_input_source;
+  std::unique_ptr<FocusFollowing> m_focus;
 
   std::vector<Callout> m_callouts;
   int m_selected_callout = -1;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/FocusSource.h"
 #include "platform/os/GlobalInput.h"
 #include "platform/window/Messages.h"
 #include "tessel/core/CRect.h"
@@ -32,6 +33,9 @@ struct MainWindowParts {
   bool startWorker = true;
   // The notification-area icon on the session bus.
   bool useTrayIcon = true;
+  // Profiles follow the desktop's focused application (tests without a desktop turn it off or
+  // give their own source through the hooks).
+  bool followDesktopFocus = true;
 };
 
 // What the window asks of the rest of the program.  Each has a default; the routes of later
@@ -52,6 +56,8 @@ struct MainWindowHooks {
   std::function<void(plat::HWND owner)> openSettingsDialog;
   // The profile popup, in screen coordinates; it reports with message 1705.
   std::function<void(plat::HWND owner, Tessel::CRect screenRect)> openProfileDialog;
+  // The dialog that links profiles to programs, the given profile chosen first.
+  std::function<void(plat::HWND owner, int profile)> openProgramLinks;
   // The pairing dialog, run modally (the pairing flag is set around it).
   std::function<void(plat::HWND owner)> runPairingDialog;
   // The firmware flashing for the mouse (2) or the receiver (3) after a newer version was found.
@@ -71,4 +77,8 @@ struct MainWindowHooks {
   std::function<bool(const std::wstring& text)> typeText;
   // The tray menu: shows one item (id, text) at the cursor and returns the chosen id or 0.
   std::function<unsigned(plat::HWND owner, unsigned id, const std::wstring& text)> trayMenu;
+  // The source of the focused application; empty: the desktop's (when the parts allow it).
+  std::function<std::unique_ptr<plat::FocusSource>()> makeFocusSource;
+  // Shows a desktop notification; empty: the desktop's notification service.
+  std::function<void(const std::wstring& summary, const std::wstring& body)> notify;
 };

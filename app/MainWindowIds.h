@@ -88,5 +88,8 @@ inline constexpr int kCatalogUnreadable = 992;
 inline constexpr int kDeviceNoAccess = 993;         // the rule is missing: the commands follow
 inline constexpr int kDeviceNoAccessReplug = 994;  // the rule is in place: plug the device again
 inline constexpr int kNoFileDialog = 457;
+// The notification when the profile changed without a click.
+inline constexpr int kProfileChangedTitle = 1510;
+inline constexpr int kProfileFollowsApp = 1511;  // %s: the profile, %s: the application
 
 }  // namespace frame_text

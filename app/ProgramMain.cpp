@@ -21,6 +21,7 @@
 #include "app/ProgramOptions.h"
 #include "app/SimulatedDevices.h"
 #include "app/Startup.h"
+#include "app/dialogs/ProfileDlg.h"
 #include "app/dialogs/SettingDlgIds.h"
 #include "app/pages/KeyPageIds.h"
 #include "app/pages/MacroPageIds.h"
@@ -160,7 +161,7 @@ bool SaveKeyPagePictures(DeviceMainDlg& main, plat::HWND window) {
 
 // Opens a dialog as its button does and, once its modal loop runs, saves each picture `take`
 // makes of it, then closes it.
-bool SaveModalPictures(DeviceMainDlg& main, unsigned button, const wchar_t* title,
+bool SaveModalPictures(const std::function<void()>& open, const wchar_t* title,
                        std::function<bool(Tessel::MDialog& dialog, plat::HWND hwnd)> take) {
   auto saved = std::make_shared<bool>(false);
   plat::PostThreadTask(plat::GetCurrentThreadId(), [saved, title, take] {
@@ -172,8 +173,8 @@ bool SaveModalPictures(DeviceMainDlg& main, unsigned button, const wchar_t* titl
     *saved = take(*dialog, hwnd);
     plat::PostMessageW(hwnd, plat::WM_CLOSE, 0, 0);
   });
-  main.OnMessage(button, Tessel::NOTIFY_CLICKED, 0, 0);
-  if (!*saved) std::fprintf(stderr, "orvek-driver: no picture of the dialog behind control %u.\n", button);
+  open();
+  if (!*saved) std::fprintf(stderr, "orvek-driver: no picture of the dialog %ls.\n", title);
   return *saved;
 }
 
@@ -194,7 +195,14 @@ bool SaveMenuPicture(DeviceMainDlg& main) {
   return saved;
 }
 
-// The settings dialog with both of its pages, the profile popup, a message box and a menu.
+bool SaveModalPictures(DeviceMainDlg& main, unsigned button, const wchar_t* title,
+                       std::function<bool(Tessel::MDialog& dialog, plat::HWND hwnd)> take) {
+  return SaveModalPictures([&main, button] { main.OnMessage(button, Tessel::NOTIFY_CLICKED, 0, 0); }, title,
+                           std::move(take));
+}
+
+// The settings dialog with both of its pages, the profile popup, its programs dialog, a message
+// box and a menu.
 bool SaveDialogPictures(DeviceMainDlg& main) {
   bool saved = SaveModalPictures(
       main, frame_id::kSettingsButton, L" Setting Window", [](Tessel::MDialog& dialog, plat::HWND hwnd) {
@@ -204,6 +212,14 @@ bool SaveDialogPictures(DeviceMainDlg& main) {
       });
   saved = SaveModalPictures(main, frame_id::kProfileButton, L"ProfileDlg",
                             [](Tessel::MDialog&, plat::HWND hwnd) { return SavePicture(hwnd, "profile-popup"); }) &&
+          saved;
+  // The programs dialog, as the popup's programs button opens it.
+  saved = SaveModalPictures(
+              [&main] {
+                main.OnWindowMessage(DeviceMainDlg::kMsgProfileResult, ProfileDlg::kPrograms, main.GetProfileId());
+              },
+              L"ProfileLinkDlg",
+              [](Tessel::MDialog&, plat::HWND hwnd) { return SavePicture(hwnd, "profile-programs"); }) &&
           saved;
   // The question before pairing, closed unanswered.
   saved = SaveModalPictures(main, frame_id::kPairingButton, L"MessageBox",

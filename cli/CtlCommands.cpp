@@ -20,6 +20,7 @@
 #include "store/ConfigDefaults.h"
 #include "store/DpiStages.h"
 #include "store/PerformanceValues.h"
+#include "store/ProfileLinks.h"
 #include "store/ProfileNames.h"
 #include "store/SettingsStore.h"
 
@@ -99,6 +100,14 @@ constexpr std::size_t kTextContentLimit = 500;
 // Values
 
 std::string Utf8(const std::wstring& text) { return plat::ToUtf8(text); }
+
+// A profile's linked applications, from its stored text.
+json AppsJson(const std::wstring& stored) {
+  json apps = json::array();
+  const ProfileLinks links = ProfileLinks::Parse(stored);
+  for (const std::wstring& app : links.Names()) apps.push_back(Utf8(app));
+  return apps;
+}
 std::wstring Wide(const std::string& text) { return plat::FromUtf8(text); }
 
 // A whole decimal number; none for anything else ("12x", "", "1e3").
@@ -246,7 +255,12 @@ std::string CtlCommands::CommandHelp(const std::string& command) {
     return "Usage: orvekctl profile list [--json]\n"
            "       orvekctl profile switch N\n"
            "       orvekctl profile rename N NAME\n"
-           "       orvekctl profile reset N\n\n"
+           "       orvekctl profile reset N\n"
+           "       orvekctl profile link N APP\n"
+           "       orvekctl profile unlink N APP\n\n"
+           "link makes profile N the active one whenever the program APP has the focus (its window\n"
+           "class or its executable's name; an APP linked elsewhere moves to N); the profile active\n"
+           "before comes back when an unlinked program gets the focus.  list shows the links.\n"
            "switch makes profile N the active one and writes it to the mouse; reset brings its\n"
            "settings and button functions back to their defaults (lighting, macros and texts stay).\n";
   }
@@ -492,7 +506,8 @@ json CtlCommands::ShowJson() {
   std::vector<ProfileInfo> list;
   store.ListProfiles(list);
   for (const ProfileInfo& p : list) {
-    profiles.push_back({{"id", p.profile}, {"name", Utf8(p.name)}, {"active", p.status == 1}});
+    profiles.push_back(
+        {{"id", p.profile}, {"name", Utf8(p.name)}, {"active", p.status == 1}, {"apps", AppsJson(p.app)}});
   }
   out["profiles"] = profiles;
 
@@ -806,7 +821,7 @@ CtlResult CtlCommands::Set(const std::vector<std::string>& args) {
 // profile
 
 CtlResult CtlCommands::Profile(const std::vector<std::string>& args, bool asJson) {
-  if (args.empty()) return Usage("profile needs list, switch, rename or reset.", "profile");
+  if (args.empty()) return Usage("profile needs list, switch, rename, reset, link or unlink.", "profile");
   const std::string& action = args[0];
   CtlResult r;
   SettingsStore& store = m_target.Store();
@@ -818,10 +833,35 @@ CtlResult CtlCommands::Profile(const std::vector<std::string>& args, bool asJson
     json profiles = json::array();
     std::vector<std::vector<std::string>> rows;
     for (const ProfileInfo& p : list) {
-      profiles.push_back({{"id", p.profile}, {"name", Utf8(p.name)}, {"active", p.status == 1}});
-      rows.push_back({std::to_string(p.profile), p.status == 1 ? "*" : " ", Utf8(p.name)});
+      profiles.push_back(
+          {{"id", p.profile}, {"name", Utf8(p.name)}, {"active", p.status == 1}, {"apps", AppsJson(p.app)}});
+      std::string apps;
+      const ProfileLinks links = ProfileLinks::Parse(p.app);
+      for (const std::wstring& app : links.Names()) apps += (apps.empty() ? "" : ", ") + Utf8(app);
+      rows.push_back({std::to_string(p.profile), p.status == 1 ? "*" : " ", Utf8(p.name), apps});
     }
     r.out = asJson ? json{{"profiles", profiles}}.dump(2) + "\n" : Rows(rows);
+    return r;
+  }
+  if (action == "link" || action == "unlink") {
+    if (args.size() != 3) return Usage("profile " + action + " takes N and APP.", "profile");
+    const auto id = ParseInt(args[1]);
+    if (!id) return Usage(args[1] + " is not a number.", "profile");
+    if (!RequireStore(r)) return r;
+    std::wstring stored;
+    if (*id < 1 || !store.GetProfileApp(*id, stored)) {
+      return Fail(ctl_exit::kOutOfRange, "there is no profile " + args[1] + ".");
+    }
+    const std::wstring app = ProfileLinks::CleanName(Wide(args[2]));
+    if (app.empty()) return Usage("APP must be a program name without ';' or line breaks.", "profile");
+    if (action == "link") {
+      if (!store.LinkProfileApp(*id, app)) return Fail(ctl_exit::kFailed, "the link could not be stored.");
+      return r;
+    }
+    if (!ProfileLinks::Parse(stored).Has(app)) {
+      return Fail(ctl_exit::kOutOfRange, "profile " + args[1] + " is not linked to " + args[2] + ".");
+    }
+    if (!store.UnlinkProfileApp(*id, app)) return Fail(ctl_exit::kFailed, "the link could not be removed.");
     return r;
   }
   if (action != "switch" && action != "rename" && action != "reset") {

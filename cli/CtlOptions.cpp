@@ -59,7 +59,7 @@ std::string CtlUsage() {
          "  show                          the whole configuration of the profile\n"
          "  get KEY                       one setting\n"
          "  set KEY VALUE...              change a setting (set report-rate 500, set dpi 2 1600)\n"
-         "  profile list|switch N|rename N NAME|reset N\n"
+         "  profile list|switch N|rename N NAME|reset N|link N APP|unlink N APP\n"
          "  button list|set N FUNCTION [VALUE...]\n"
          "  macro list|export ID FILE|import FILE\n"
          "  text list|add NAME CONTENT|remove ID\n"

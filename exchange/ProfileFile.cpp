@@ -13,6 +13,7 @@
 #include "store/ConfigDefaults.h"
 #include "store/DpiStages.h"
 #include "store/PerformanceValues.h"
+#include "store/ProfileLinks.h"
 #include "store/SettingsStore.h"
 
 namespace {
@@ -74,6 +75,11 @@ bool ProfileFile::Export(int profile, const std::wstring& name, const std::wstri
   w.Into();
   w.Add(L"profileinfo");
   w.Set(L"name", name);
+  // The applications the profile follows; a profile without links writes no attribute, so its
+  // file stays as files were before links existed.
+  std::wstring app;
+  m_store.GetProfileApp(profile, app);
+  if (const std::wstring links = ProfileLinks::Parse(app).Format(); !links.empty()) w.Set(L"app", links);
   w.Into();
 
   w.Add(L"keyitems");
@@ -144,6 +150,7 @@ bool ProfileFile::Import(int profile, const std::wstring& path, ImportedSettings
     ApplyKeys(profile, doc);
     ApplyLights(profile, doc);
     ApplySettings(profile, doc);
+    ApplyLinks(profile, doc);
     return true;
   });
   if (!applied) return false;
@@ -225,6 +232,16 @@ int ProfileFile::Clamped(const std::wstring& key, int value, int dpiCount) const
   if (key == L"dpi_count") return dpi::ClampCount(value);
   if (key == L"dpi_index") return dpi::ClampIndex(value, dpiCount);
   return value;
+}
+
+void ProfileFile::ApplyLinks(int profile, XmlDocument& doc) const {
+  // Only a file that carries links replaces the profile's; older files leave them alone.
+  if (!Enter(doc, {})) return;
+  const ProfileLinks links = ProfileLinks::Parse(doc.GetAttrib(L"app"));
+  if (links.Empty()) return;
+  m_store.SetProfileApp(profile, L"");
+  // Each application leads to one profile: a link the file brings moves here.
+  for (const std::wstring& name : links.Names()) m_store.LinkProfileApp(profile, name);
 }
 
 void ProfileFile::ApplySettings(int profile, XmlDocument& doc) const {

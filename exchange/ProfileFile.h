@@ -74,6 +74,7 @@ class ProfileFile {
   // The three sections of an imported file, applied inside one store unit.
   void ApplyKeys(int profile, XmlDocument& doc) const;
   void ApplyLights(int profile, XmlDocument& doc) const;
+  void ApplyLinks(int profile, XmlDocument& doc) const;
   void ApplySettings(int profile, XmlDocument& doc) const;
 
   SettingsStore& m_store;

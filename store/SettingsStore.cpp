@@ -16,6 +16,7 @@
 #include "platform/os/TextConvert.h"
 #include "platform/os/Trace.h"
 #include "store/ConfigDefaults.h"
+#include "store/ProfileLinks.h"
 #include "store/ProfileNames.h"
 #include "store/SQLiteAutoTransaction.h"
 #include "store/SQLiteStatement.h"
@@ -437,6 +438,59 @@ bool SettingsStore::RenameProfile(int profile, const std::wstring& name) {
   BindText(st, 1, name);
   st.BindInt(2, profile);
   return WriteOk(st.Step());
+}
+
+bool SettingsStore::GetProfileApp(int profile, std::wstring& app) {
+  app.clear();
+  plat::RecursiveMutexLock lock(m_lock);
+  SQLiteStatement st;
+  m_db.Prepare(st, "SELECT app FROM t_profile_data WHERE profile = ?", -1);
+  st.BindInt(1, profile);
+  if (st.Step() != SQLITE_ROW) return false;
+  app = ColumnText(st, 0);
+  return true;
+}
+
+bool SettingsStore::SetProfileApp(int profile, const std::wstring& app) {
+  plat::RecursiveMutexLock lock(m_lock);
+  // An update of a missing row succeeds in SQL; a link given to no profile must not.
+  std::wstring old;
+  if (!GetProfileApp(profile, old)) return false;
+  SQLiteStatement st;
+  m_db.Prepare(st, "UPDATE t_profile_data SET app = ? WHERE profile = ?", -1);
+  BindText(st, 1, app);
+  st.BindInt(2, profile);
+  return WriteOk(st.Step());
+}
+
+bool SettingsStore::LinkProfileApp(int profile, const std::wstring& name) {
+  const std::wstring clean = ProfileLinks::CleanName(name);
+  std::wstring own;
+  if (clean.empty() || !GetProfileApp(profile, own)) return false;
+  return RunAsOneUnit([&] {
+    std::vector<ProfileInfo> profiles;
+    ListProfiles(profiles);
+    bool ok = true;
+    for (const ProfileInfo& p : profiles) {
+      ProfileLinks links = ProfileLinks::Parse(p.app);
+      if (p.profile == profile) {
+        if (links.Add(clean)) ok = SetProfileApp(p.profile, links.Format()) && ok;
+      } else if (links.Remove(clean)) {
+        // One application leads to one profile: the link moves.
+        ok = SetProfileApp(p.profile, links.Format()) && ok;
+      }
+    }
+    return ok;
+  });
+}
+
+bool SettingsStore::UnlinkProfileApp(int profile, const std::wstring& name) {
+  plat::RecursiveMutexLock lock(m_lock);
+  std::wstring stored;
+  if (!GetProfileApp(profile, stored)) return false;
+  ProfileLinks links = ProfileLinks::Parse(stored);
+  if (!links.Remove(name)) return false;
+  return SetProfileApp(profile, links.Format());
 }
 
 bool SettingsStore::GetProfileName(int profile, std::wstring& name) {

@@ -76,6 +76,16 @@ class SettingsStore {
   // configuration, as one unit.  The new id, or 0.
   int AddProfile(const ProfileInfo& info);
   bool RenameProfile(int profile, const std::wstring& name);
+  // The profile's stored application links (ProfileLinks form); app is cleared first.  False
+  // for a profile that does not exist.
+  bool GetProfileApp(int profile, std::wstring& app);
+  bool SetProfileApp(int profile, const std::wstring& app);
+  // Adds the application to the profile's links, taking it from any other profile (one
+  // application leads to one profile), as one unit.  True also when it was linked already;
+  // false for an unknown profile or a name that cannot be stored.
+  bool LinkProfileApp(int profile, const std::wstring& name);
+  // False for an unknown profile or a name the profile is not linked to.
+  bool UnlinkProfileApp(int profile, const std::wstring& name);
   // name is cleared first; the name is shown in the current language (LocalizeProfileName).
   bool GetProfileName(int profile, std::wstring& name);
   // All profiles in table order, names localised.  The count.

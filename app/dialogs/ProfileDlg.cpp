@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "app/dialogs/ProfileDlgIds.h"
+#include "platform/os/FocusSource.h"
 #include "platform/os/Language.h"
 #include "platform/window/MessageQueue.h"
 #include "platform/window/ShowCommand.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowStyles.h"
+#include "store/ProfileLinks.h"
 #include "store/ProfileNames.h"
 #include "store/SettingsStore.h"
 #include "tessel/controls/DListBox.h"
@@ -29,7 +31,7 @@ ProfileDlg::ProfileDlg(SettingsStore& store, int currentProfile, plat::HWND main
 void ProfileDlg::InitUI(CRect client) {
   const int w = client.Width(), h = client.Height();
   // Lengths are given at 100 % and laid out at the popup's scale.
-  const int edge = Scaled(10), foot = Scaled(45);
+  const int edge = Scaled(10), foot = Scaled(79);
   if (auto* content = dynamic_cast<Tessel::MPicture*>(
           CreateControl(L"MPicture", profile_dlg_id::kContent, CRect(edge, edge, w - edge, h - foot)))) {
     content->SetImage(L"img_area_content.png", 1);
@@ -47,6 +49,7 @@ void ProfileDlg::InitUI(CRect client) {
     const int language = plat::CurrentLanguage.load();
     for (const ProfileInfo& p : profiles) list->AddString(LocalizeProfileName(p.name, language).c_str(), p.profile);
     list->SetCurData(m_current);
+    list->SetTooltip(LinksSummary().c_str());
   }
   auto button = [&](unsigned id, CRect rect, int text) {
     const std::wstring label = plat::LanText(text);
@@ -57,8 +60,27 @@ void ProfileDlg::InitUI(CRect client) {
     }
   };
   const int top = h - Scaled(35), bottom = h - Scaled(7), gap = Scaled(5);
+  button(profile_dlg_id::kPrograms, CRect(edge, h - Scaled(69), w - edge, h - Scaled(41)), profile_dlg_text::kPrograms);
   button(profile_dlg_id::kImport, CRect(edge, top, w / 2 - gap, bottom), profile_dlg_text::kImport);
   button(profile_dlg_id::kExport, CRect(w / 2 + gap, top, w - edge, bottom), profile_dlg_text::kExport);
+}
+
+std::wstring ProfileDlg::LinksSummary() {
+  // One line per profile: its name and the programs it follows.
+  std::wstring summary;
+  if (!plat::CanFollowFocus()) summary = plat::LanText(profile_dlg_text::kWayland) + L"\n";
+  std::vector<ProfileInfo> profiles;
+  m_store.ListProfiles(profiles);
+  const int language = plat::CurrentLanguage.load();
+  for (const ProfileInfo& p : profiles) {
+    const ProfileLinks links = ProfileLinks::Parse(p.app);
+    std::wstring names;
+    for (const std::wstring& name : links.Names()) names += (names.empty() ? L"" : L", ") + name;
+    summary += LocalizeProfileName(p.name, language) + L": " +
+               (links.Empty() ? plat::LanText(profile_dlg_text::kNotLinked) : names) + L"\n";
+  }
+  if (!summary.empty()) summary.pop_back();
+  return summary;
 }
 
 int ProfileDlg::SelectedProfile() {
@@ -83,6 +105,10 @@ long ProfileDlg::OnMessage(unsigned id, unsigned code, unsigned /*wParam*/, long
   }
   if (id == profile_dlg_id::kExport) {
     Finish(kExport);
+    return 1;
+  }
+  if (id == profile_dlg_id::kPrograms) {
+    Finish(kPrograms);
     return 1;
   }
   return 0;
@@ -117,6 +143,10 @@ void ProfileDlg::Finish(unsigned action) {
   const int selected = SelectedProfile();
   if (action == kSwitch) {
     Post(kSwitch, selected);
+  } else if (action == kPrograms) {
+    // Linking changes no profile: only a rename made here switches, as a click away would.
+    if (m_renamed) Post(kSwitch, m_edited);
+    Post(kPrograms, selected);
   } else {
     // Import and export act on the main window's current profile: the one picked or renamed
     // here becomes current first.

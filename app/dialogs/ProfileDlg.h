@@ -1,7 +1,9 @@
 // The profile popup above the main window's profile button: the four profiles to pick from, each
 // renamed in place, and the buttons that import into or export the current profile.  It never
 // switches profiles itself: it posts the main window's message 1705 and closes.  Clicking
-// anywhere else closes it too; a profile renamed meanwhile becomes the active one then.
+// anywhere else closes it too; a profile renamed meanwhile becomes the active one then.  The
+// programs button asks the main window for the dialog that links profiles to programs; the
+// list's tooltip tells which programs each profile follows.
 #pragma once
 
 #include "tessel/core/MDialog.h"
@@ -15,6 +17,9 @@ class ProfileDlg : public Tessel::MDialog {
   static constexpr unsigned kSwitch = 0;
   static constexpr unsigned kImport = 1;
   static constexpr unsigned kExport = 2;
+  static constexpr unsigned kPrograms = 3;
+  // Above the main window's profile button: from this far above its top edge to 5 pixels above.
+  static constexpr int kHeightAboveButton = 244;
   static constexpr int kFontWidth = 18;
 
   ProfileDlg(SettingsStore& store, int currentProfile, plat::HWND mainWindow);
@@ -26,6 +31,7 @@ class ProfileDlg : public Tessel::MDialog {
 
  private:
   int SelectedProfile();
+  std::wstring LinksSummary();
   void OnRenamed(int row);
   // Posts what the popup ends with and closes it; later deactivation is the popup's own.
   void Finish(unsigned action);

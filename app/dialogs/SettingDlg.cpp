@@ -2,6 +2,7 @@
 // behaviour.
 #include "app/dialogs/SettingDlg.h"
 
+#include "app/AppSettingNames.h"
 #include "app/dialogs/SettingDlgIds.h"
 #include "platform/os/AppRegistry.h"
 #include "platform/os/Format.h"
@@ -28,14 +29,15 @@ namespace {
 constexpr int kFontWidth = 16;
 constexpr std::uint32_t kTextColor = 0xFFFFFFFFu;
 constexpr std::uint32_t kDividerColor = 0xFF828282u;
-constexpr const wchar_t* kAutostartMinimized = L"autorun_minimize";
-constexpr const wchar_t* kExitMode = L"exit_mode";
-constexpr const wchar_t* kLanguageValue = L"LCID";
+using app_setting::kAutostartMinimized;
+using app_setting::kExitMode;
+constexpr const wchar_t* kLanguageValue = app_setting::kLanguage;
 
 // The controls of each page (shown only while its tab is selected).
 constexpr unsigned kGeneralControls[] = {
     setting_id::kLanguageLabel,  setting_id::kLanguage,   setting_id::kStartupLabel, setting_id::kAutostart,
-    setting_id::kStartMinimized, setting_id::kCloseLabel, setting_id::kCloseToTray,  setting_id::kCloseExits};
+    setting_id::kStartMinimized, setting_id::kCloseLabel, setting_id::kCloseToTray,  setting_id::kCloseExits,
+    setting_id::kProfileLabel,   setting_id::kProfileNotice};
 constexpr unsigned kAboutControls[] = {setting_id::kVersion, setting_id::kUpdateCheck, setting_id::kLogo,
                                        setting_id::kWebsite, setting_id::kStore,       setting_id::kDownloads,
                                        setting_id::kFooter};
@@ -113,6 +115,8 @@ void SettingDlg::InitUI(CRect client) {
   };
   radio(setting_id::kCloseToTray, rect(330, 270, 700, 300));
   radio(setting_id::kCloseExits, rect(330, 310, 700, 340));
+  text(setting_id::kProfileLabel, rect(230, 370, 320, 400), 0);
+  check(setting_id::kProfileNotice, rect(330, 370, 760, 400));
 
   // ---- the about page ----
   text(setting_id::kVersion, CRect(S(230), S(110), w - S(30), S(140)), 0);
@@ -149,6 +153,7 @@ void SettingDlg::InitUI(CRect client) {
     tray->SetControlEnabled(m_context.trayHost ? 1 : 0);
     if (!m_context.trayHost) tray->SetTooltip(plat::LanText(setting_text::kNoTrayHost).c_str());
   }
+  SetCheck(setting_id::kProfileNotice, plat::ReadAppRegInt(app_setting::kQuietProfileChange) != 1);
   for (int i = 0; i < 3; ++i) {
     if (m_context.websites[i].empty()) {
       if (MControl* link = GetControl(links[i])) link->SetVisible(0, 0);
@@ -176,6 +181,8 @@ void SettingDlg::ApplyTexts() {
   lan(setting_id::kCloseLabel, setting_text::kOnClose);
   lan(setting_id::kCloseToTray, setting_text::kCloseToTray);
   lan(setting_id::kCloseExits, setting_text::kCloseExits);
+  lan(setting_id::kProfileLabel, setting_text::kProfileLabel);
+  lan(setting_id::kProfileNotice, setting_text::kProfileNotice);
   if (!m_context.trayHost) {
     if (MControl* tray = GetControl(setting_id::kCloseToTray))
       tray->SetTooltip(plat::LanText(setting_text::kNoTrayHost).c_str());
@@ -228,6 +235,9 @@ long SettingDlg::OnMessage(unsigned id, unsigned code, unsigned /*wParam*/, long
     case setting_id::kCloseToTray:
     case setting_id::kCloseExits:
       OnCloseModeChosen(id);
+      return 1;
+    case setting_id::kProfileNotice:
+      plat::WriteAppRegString(app_setting::kQuietProfileChange, Checked(setting_id::kProfileNotice) ? L"0" : L"1");
       return 1;
     case setting_id::kUpdateCheck:
       OnUpdateCheck();

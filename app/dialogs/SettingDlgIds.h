@@ -16,6 +16,8 @@ inline constexpr unsigned kStartMinimized = 43;
 inline constexpr unsigned kCloseLabel = 46;
 inline constexpr unsigned kCloseToTray = 47;
 inline constexpr unsigned kCloseExits = 48;
+inline constexpr unsigned kProfileLabel = 49;
+inline constexpr unsigned kProfileNotice = 50;
 inline constexpr unsigned kVersion = 51;
 inline constexpr unsigned kUpdateCheck = 53;
 inline constexpr unsigned kLogo = 54;
@@ -54,5 +56,7 @@ inline constexpr int kAutostartNotWritten = 1500;  // %s: the entry's path
 inline constexpr int kAutostartNotRemoved = 1501;  // %s: the entry's path
 inline constexpr int kNoTrayHost = 1502;
 inline constexpr int kUpdateCheckOff = 1503;
+inline constexpr int kProfileLabel = 1506;
+inline constexpr int kProfileNotice = 1517;
 
 }  // namespace setting_text

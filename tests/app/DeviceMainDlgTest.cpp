@@ -9,6 +9,7 @@
 
 #include "app/DeviceMainDlg.h"
 #include "app/MainWindowIds.h"
+#include "app/ProfileFollower.h"
 #include "platform/os/Format.h"
 #include "platform/os/FileChooser.h"
 #include "platform/window/Messages.h"
@@ -237,6 +238,90 @@ TEST_F(MainWindowTest, ProfileResultSwitchesTheProfileAndWritesEverything) {
   EXPECT_EQ(store.GetActiveProfile(), 3);
   EXPECT_EQ(dlg.ProfileButtonTitle(), plat::LanText(61) + L" 3");
   EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::WriteAll));
+}
+
+// A focus source the test moves by hand.
+class DrivenFocusSource : public plat::FocusSource {
+ public:
+  bool Start(plat::FocusSink sink) override {
+    m_sink = std::move(sink);
+    return true;
+  }
+  void Stop() override { m_sink = nullptr; }
+  std::vector<plat::OpenWindow> ListWindows() override { return {}; }
+  void Focus(const wchar_t* className) {
+    plat::FocusedApp app;
+    app.className = className;
+    if (m_sink) m_sink(app);
+  }
+
+ private:
+  plat::FocusSink m_sink;
+};
+
+TEST_F(MainWindowTest, TheFocusedApplicationSwitchesTheProfileAsThePopupWould) {
+  DrivenFocusSource* focus = nullptr;
+  hooks.makeFocusSource = [&focus] {
+    auto source = std::make_unique<DrivenFocusSource>();
+    focus = source.get();
+    return source;
+  };
+  std::vector<std::wstring> notices;
+  hooks.notify = [&](const std::wstring& title, const std::wstring& body) { notices.push_back(title + L"|" + body); };
+  auto mouse = Plug(kWiredPid101);
+  DeviceMainDlg& dlg = Open();
+  RunTasks();
+  dlg.OnMessage(frame_id::kDeviceList, kClicked, 0, 0);
+  RunTasks();
+  ASSERT_NE(focus, nullptr);
+  ASSERT_TRUE(dlg.FollowsFocus());
+  ASSERT_EQ(dlg.GetProfileId(), 1);
+  ASSERT_TRUE(store.LinkProfileApp(2, L"Blender"));
+  store.SetConfigInt(2, L"button_respondtime", 17);
+  auto settle = [&] {
+    Pump();
+    clock.Advance(ProfileFollower::kSettle);
+    Pump();
+  };
+
+  focus->Focus(L"Blender");
+  Pump();
+  EXPECT_EQ(dlg.GetProfileId(), 1);  // not before the focus has settled
+  settle();
+  EXPECT_EQ(dlg.GetProfileId(), 2);
+  EXPECT_EQ(store.GetActiveProfile(), 2);
+  EXPECT_EQ(dlg.ProfileButtonTitle(), plat::LanText(61) + L" 2");
+  EXPECT_THAT(dlg.QueuedTasks(), ElementsAre(DeviceTask::WriteAll));
+  RunTasks();
+  EXPECT_EQ(mouse->State().button_respondtime, 17);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], L"Profile changed|Profile 2 is active now: Blender has the focus.");
+
+  // Switched off in the settings: the switch happens without a word.
+  plat::WriteAppRegString(L"quiet_profile_change", L"1");
+  focus->Focus(L"XTerm");
+  settle();
+  EXPECT_EQ(dlg.GetProfileId(), 1);
+  EXPECT_EQ(notices.size(), 1u);
+
+  // A profile the user picks is the one that comes back.
+  plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgProfileResult, 0, 4);
+  Pump();
+  focus->Focus(L"Blender");
+  settle();
+  EXPECT_EQ(dlg.GetProfileId(), 2);
+  focus->Focus(L"XTerm");
+  settle();
+  EXPECT_EQ(dlg.GetProfileId(), 4);
+  RunTasks();
+
+  // Without the mouse the profile stays: its settings would be read into the new profile.
+  UnplugAndAnnounce(mouse);
+  RunTasks();
+  ASSERT_FALSE(dlg.IsConnected());
+  focus->Focus(L"Blender");
+  settle();
+  EXPECT_EQ(dlg.GetProfileId(), 4);
 }
 
 TEST_F(MainWindowTest, ProfileExportAndImportGoThroughTheChosenFile) {

@@ -63,6 +63,7 @@ class MainWindowTest : public ::testing::Test {
     parts.udevRuleFolders = udevRuleFolders;
     parts.startWorker = false;
     parts.useTrayIcon = false;
+    parts.followDesktopFocus = false;
     hooks.endProcess = [this](int code) { exitCodes.push_back(code); };
     dialog = std::make_unique<DeviceMainDlg>(parts, hooks);
     dialog->Create(nullptr, L"ORVEK Driver", DeviceMainDlg::kWindowStyle, 0, rect);

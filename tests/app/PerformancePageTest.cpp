@@ -279,9 +279,8 @@ TEST_F(PerformancePageTest, RefreshClampsStoredStagesAndFollowsTheProfile) {
   plat::PostMessageW(Hwnd(), DeviceMainDlg::kMsgProfileResult, 0, other);
   Pump();
   RunTasks();
+  // The switch itself shows the new profile's values.
   EXPECT_EQ(dlg.GetProfileId(), other);
-  dlg.RefreshPerformancePage();
-  Pump();
   EXPECT_EQ(Stages()->GetItemCount(), 2);
   EXPECT_EQ(Stages()->GetSelectItem(), 1);
   auto* rates = dynamic_cast<Tessel::ReporteCtrl*>(dlg.Control(perf_id::kReportRate));

@@ -184,7 +184,7 @@ TEST_F(CtlTest, ShowJsonKeepsItsDocumentedShape) {
     "firmware": {"mouse": "string", "receiver": "null"},
     "battery": {"level": "integer", "charging": "boolean"},
     "profile": {"id": "integer", "name": "string"},
-    "profiles": [{"id": "integer", "name": "string", "active": "boolean"}],
+    "profiles": [{"id": "integer", "name": "string", "active": "boolean", "apps": []}],
     "dpi": {"count": "integer", "current": "integer", "max": "integer",
             "stages": [{"stage": "integer", "dpi": "integer", "color": "string"}]},
     "report_rate": "integer",
@@ -241,7 +241,7 @@ TEST_F(CtlTest, ProfilesSwitchRenameAndReset) {
   ASSERT_EQ(list.status, 0) << list.err;
   const json profiles = json::parse(list.out)["profiles"];
   ASSERT_EQ(profiles.size(), 4u);
-  EXPECT_EQ(profiles[1], json({{"id", 2}, {"name", "Gaming"}, {"active", true}}));
+  EXPECT_EQ(profiles[1], json({{"id", 2}, {"name", "Gaming"}, {"active", true}, {"apps", json::array()}}));
   EXPECT_EQ(Ctl({"profile", "rename", "2", ""}).status, 2);
 
   // --profile changes another profile in the store only.
@@ -257,6 +257,37 @@ TEST_F(CtlTest, ProfilesSwitchRenameAndReset) {
   EXPECT_EQ(shown["debounce"], 1);  // the reset value
   EXPECT_TRUE(shown["buttons"][1]["default"].get<bool>());
   EXPECT_EQ(WiredMouse().button_respondtime, 1);
+}
+
+TEST_F(CtlTest, ProfilesLinkAndUnlinkApplications) {
+  ASSERT_EQ(Ctl({"profile", "link", "2", "Blender"}).status, 0);
+  ASSERT_EQ(Ctl({"profile", "link", "2", "steam_app_730"}).status, 0);
+  ASSERT_EQ(Ctl({"profile", "link", "3", "blender"}).status, 0);  // moves from profile 2
+  json profiles = json::parse(Ctl({"profile", "list", "--json"}).out)["profiles"];
+  EXPECT_EQ(profiles[1]["apps"], json({"steam_app_730"}));
+  EXPECT_EQ(profiles[2]["apps"], json({"blender"}));
+  EXPECT_EQ(ShowJson()["profiles"][2]["apps"], json({"blender"}));
+  const CtlResult text = Ctl({"profile", "list"});
+  EXPECT_NE(text.out.find("steam_app_730"), std::string::npos) << text.out;
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* error;
+  } const cases[] = {
+      {{"profile", "link", "9", "x"}, 6, "no profile 9"},
+      {{"profile", "link", "2"}, 2, "takes N and APP"},
+      {{"profile", "link", "2", "a;b"}, 2, "APP must be"},
+      {{"profile", "unlink", "2", "blender"}, 6, "not linked"},
+  };
+  for (const Case& c : cases) {
+    const CtlResult r = Ctl(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.back();
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+  }
+  ASSERT_EQ(Ctl({"profile", "unlink", "3", "BLENDER"}).status, 0);
+  profiles = json::parse(Ctl({"profile", "list", "--json"}).out)["profiles"];
+  EXPECT_EQ(profiles[2]["apps"], json::array());
 }
 
 TEST_F(CtlTest, ButtonsTextsAndMacros) {

@@ -159,6 +159,28 @@ TEST_F(ProfileFileTest, RoundTripIntoAnotherProfileReproducesTheCarriedSettings)
   EXPECT_EQ(Snapshot(2), others);  // profile 1 (the source), the others and the macro library
 }
 
+TEST_F(ProfileFileTest, LinkedApplicationsTravelOnlyWhenTheFileCarriesThem) {
+  ASSERT_TRUE(m_store.LinkProfileApp(1, L"Blender"));
+  ASSERT_TRUE(m_store.LinkProfileApp(1, L"steam_app_730"));
+  ASSERT_TRUE(m_store.LinkProfileApp(3, L"xterm"));
+  const std::wstring linked = PathOf("linked.xml");
+  ASSERT_TRUE(ProfileFile(m_store, Kestrel()).Export(1, L"配置 1", linked));
+  const std::wstring plain = PathOf("plain.xml");
+  ASSERT_TRUE(ProfileFile(m_store, Kestrel()).Export(2, L"配置 2", plain));
+
+  std::wstring app;
+  // A file of a profile without links (as every older file): the profile keeps its own.
+  ASSERT_TRUE(ProfileFile(m_store, Kestrel()).Import(3, plain, m_tasks));
+  ASSERT_TRUE(m_store.GetProfileApp(3, app));
+  EXPECT_EQ(app, L"xterm");
+  // A file with links: they replace the profile's and leave the profile they came from.
+  ASSERT_TRUE(ProfileFile(m_store, Kestrel()).Import(3, linked, m_tasks));
+  ASSERT_TRUE(m_store.GetProfileApp(3, app));
+  EXPECT_EQ(app, L"Blender;steam_app_730");
+  ASSERT_TRUE(m_store.GetProfileApp(1, app));
+  EXPECT_EQ(app, L"");
+}
+
 TEST_F(ProfileFileTest, ImportTakesTheHighSpeedModeFromEsportsFlag) {
   const std::wstring path = WriteFile(
       "p.xml", ProfileText("<Mouse>\r\n<e-sports_flag value=\"1\"/>\r\n<highspeed_mode value=\"5\"/>\r\n</Mouse>"));

@@ -10,6 +10,8 @@
 
 #include "app/dialogs/ProfileDlg.h"
 #include "app/dialogs/ProfileDlgIds.h"
+#include "app/dialogs/ProfileLinkDlg.h"
+#include "app/dialogs/ProfileLinkDlgIds.h"
 #include "platform/os/FileChooser.h"
 #include "tessel/controls/DListBox.h"
 #include "tessel/core/MControlFont.h"
@@ -177,6 +179,107 @@ TEST_F(ProfileDlgTest, FailedExportAndImportAreTold) {
     EXPECT_NE(told[0].second.find(c.says), std::wstring::npos) << told[0].second;
     EXPECT_NE(told[0].second.find(plat::FromUtf8(c.path.string())), std::wstring::npos);
   }
+}
+
+TEST_F(ProfileDlgTest, ShowsTheLinksAndAsksForTheProgramsDialogWithoutSwitching) {
+  ASSERT_TRUE(store.LinkProfileApp(2, L"Blender"));
+  ASSERT_TRUE(store.LinkProfileApp(2, L"steam_app_730"));
+  auto popup = OpenPopup();
+  const std::wstring tooltip = List(*popup).GetTooltip().c_str();
+  EXPECT_NE(tooltip.find(L"Profile 2: Blender, steam_app_730"), std::wstring::npos) << tooltip;
+  EXPECT_NE(tooltip.find(L"Profile 1: Not linked to a program."), std::wstring::npos) << tooltip;
+  List(*popup).SetCurSel(2);
+  popup->OnMessage(profile_dlg_id::kPrograms, Tessel::NOTIFY_CLICKED, 0, 0);
+  EXPECT_EQ(Results(), (std::vector<std::pair<unsigned, long>>{{ProfileDlg::kPrograms, List(*popup).GetItemData(2)}}));
+}
+
+// The programs dialog, opened without its modal loop, over windows the test lists.
+class ProfileLinkDlgTest : public ProfileDlgTest {
+ protected:
+  static plat::OpenWindow Window(const wchar_t* className, const wchar_t* title, std::uint32_t iconColour = 0) {
+    plat::OpenWindow w;
+    w.app.className = className;
+    w.title = title;
+    if (iconColour != 0) {
+      w.iconWidth = w.iconHeight = 48;
+      w.iconArgb.assign(48 * 48, iconColour);
+    }
+    return w;
+  }
+  std::unique_ptr<ProfileLinkDlg> OpenLinks(int profile, bool followsFocus) {
+    ProfileLinkDlg::Context context;
+    context.store = &store;
+    context.profile = profile;
+    context.followsFocus = followsFocus;
+    context.openWindows = [] {
+      return std::vector<plat::OpenWindow>{Window(L"Blender", L"scene.blend", 0xFFFF0000u),
+                                           Window(L"XTerm", L"shell"), Window(L"blender", L"second window"),
+                                           Window(L"bad;name", L"x"), Window(L"", L"nameless")};
+    };
+    auto links = std::make_unique<ProfileLinkDlg>(std::move(context));
+    EXPECT_NE(links->Create(Hwnd(), L"ProfileLinkDlg", 0x96000000, 0,
+                            CRect(0, 0, ProfileLinkDlg::kWidth, ProfileLinkDlg::kHeight)),
+              nullptr);
+    return links;
+  }
+  static Tessel::DListBox& ListOf(ProfileLinkDlg& d, unsigned id) {
+    return *dynamic_cast<Tessel::DListBox*>(d.GetControl(id));
+  }
+  static std::wstring TitleOf(ProfileLinkDlg& d, unsigned id) {
+    return dynamic_cast<Tessel::MControlFont*>(d.GetControl(id))->GetTitle().c_str();
+  }
+  std::wstring App(int profile) {
+    std::wstring app;
+    store.GetProfileApp(profile, app);
+    return app;
+  }
+};
+
+TEST_F(ProfileLinkDlgTest, LinksThePickedWindowsProgramAndUnlinks) {
+  ASSERT_TRUE(store.LinkProfileApp(3, L"Blender"));
+  auto links = OpenLinks(2, true);
+  Tessel::DListBox& windows = ListOf(*links, profile_link_id::kWindows);
+  // One row per program with a name that can be linked.
+  ASSERT_EQ(windows.GetItemCount(), 2);
+  EXPECT_EQ(std::wstring(windows.GetItemText(0).c_str()), L"Blender — scene.blend");
+  EXPECT_EQ(std::wstring(windows.GetItemText(1).c_str()), L"XTerm — shell");
+  EXPECT_EQ(TitleOf(*links, profile_link_id::kLinksLabel), L"Not linked to a program.");
+  EXPECT_NE(TitleOf(*links, profile_link_id::kNotice).find(L"has the focus"), std::wstring::npos);
+
+  // The icon is drawn before the program's name.
+  Pump();
+  const CRect row = windows.GetItemRect(0);
+  const gfx::Surface shot = plat::GetHeadlessBackend()->Snapshot(links->GetSafeHwnd());
+  const std::uint32_t pixel = shot.PixelAt(row.left + 12 + 10, (row.top + row.bottom) / 2);
+  EXPECT_GT(static_cast<int>(pixel >> 16 & 0xFF), 200) << std::hex << pixel;
+  EXPECT_LT(static_cast<int>(pixel >> 8 & 0xFF), 60) << std::hex << pixel;
+
+  for (int i : {0, 1}) {
+    windows.SetCurSel(i);
+    links->OnMessage(profile_link_id::kLink, Tessel::NOTIFY_CLICKED, 0, 0);
+  }
+  EXPECT_EQ(App(2), L"Blender;XTerm");
+  EXPECT_EQ(App(3), L"");  // the link moved
+  Tessel::DListBox& linked = ListOf(*links, profile_link_id::kLinks);
+  ASSERT_EQ(linked.GetItemCount(), 2);
+  linked.SetCurSel(0);
+  links->OnMessage(profile_link_id::kUnlink, Tessel::NOTIFY_CLICKED, 0, 0);
+  EXPECT_EQ(App(2), L"XTerm");
+  EXPECT_EQ(linked.GetItemCount(), 1);
+
+  // Another profile chosen: its links show.
+  Tessel::DListBox& profiles = ListOf(*links, profile_link_id::kProfiles);
+  profiles.SetCurData(3);
+  links->OnMessage(profile_link_id::kProfiles, 2, 0, 0);
+  EXPECT_EQ(links->ChosenProfile(), 3);
+  EXPECT_EQ(linked.GetItemCount(), 0);
+  links->DestroyWindow();
+}
+
+TEST_F(ProfileLinkDlgTest, SaysSoWhereTheFocusCannotBeSeen) {
+  auto links = OpenLinks(1, false);
+  EXPECT_NE(TitleOf(*links, profile_link_id::kNotice).find(L"Wayland"), std::wstring::npos);
+  links->DestroyWindow();
 }
 
 }  // namespace

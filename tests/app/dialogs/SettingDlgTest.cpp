@@ -196,6 +196,22 @@ TEST_F(SettingDlgTest, CloseBehaviourStoredAndTrayOptionOffWithoutATrayHost) {
   EXPECT_EQ(plat::ReadAppRegInt(L"exit_mode"), 1);  // untouched: the stored choice is kept
 }
 
+TEST_F(SettingDlgTest, ProfileChangeNoticeIsOnUntilSwitchedOff) {
+  {
+    SettingDlg dialog(MakeContext());
+    Open(dialog);
+    EXPECT_TRUE(Checked(dialog, setting_id::kProfileNotice));
+    Click(dialog, setting_id::kProfileNotice);
+    EXPECT_EQ(plat::ReadAppRegInt(L"quiet_profile_change"), 1);
+    dialog.DestroyWindow();
+  }
+  SettingDlg dialog(MakeContext());
+  Open(dialog);
+  EXPECT_FALSE(Checked(dialog, setting_id::kProfileNotice));
+  Click(dialog, setting_id::kProfileNotice);
+  EXPECT_EQ(plat::ReadAppRegInt(L"quiet_profile_change"), 0);
+}
+
 TEST_F(SettingDlgTest, LanguageSwitchStoresTellsTheMainWindowAndRetitles) {
   SettingDlg dialog(MakeContext());
   Open(dialog);
