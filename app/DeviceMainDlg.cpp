@@ -31,6 +31,7 @@
 #include "app/dialogs/ProfileLinkDlg.h"
 #include "app/dialogs/SettingDlg.h"
 #include "device/DeviceManager.h"
+#include "device/UpdateServer.h"
 #include "exchange/MacroFile.h"
 #include "keys/HostActionRunner.h"
 #include "platform/os/AppRegistry.h"
@@ -148,6 +149,16 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       context.websites[1] = m_catalog.StoreUrl();
       context.messageBox = m_hooks.messageBox;
       context.shellOpen = m_hooks.shellOpen;
+      if (ServerUpdate* server = m_server.get()) {
+        const std::wstring version = context.version;
+        auto keepGoing = std::make_shared<std::atomic<bool>>(true);
+        context.checkSoftware = [server, version, keepGoing](std::wstring& remote) {
+          keepGoing->store(true);
+          return server->CheckSoftware(version, remote, keepGoing.get());
+        };
+        context.stopCheck = [keepGoing] { keepGoing->store(false); };
+        context.downloadPage = m_catalog.UpgradeUrl();
+      }
       SettingDlg dialog(std::move(context));
       RunSettingDialog(owner, dialog);
     };
@@ -200,6 +211,29 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
       return true;
     };
   }
+  if (m_parts.softwareUpdate) {
+    ServerUpdate::Settings server;
+    server.serverAddress = m_parts.updateServer.empty() ? std::wstring(kUpdateServerAddress)
+                                                        : plat::WithTrailingSeparator(m_parts.updateServer);
+    server.debugServer = m_parts.debugServer;
+    server.tempFolder = SettingsFolder() + L"temp/";
+    m_server = std::make_unique<ServerUpdate>(std::move(server));
+    m_protocol.SetServerUpdate(m_server.get());
+    m_link.SetUpdateSwitches(true, true);
+    UpdateOffers::Context offers;
+    offers.messageBox = m_hooks.messageBox;
+    offers.shellOpen = m_hooks.shellOpen;
+    offers.link = &m_link;
+    offers.manager = &m_manager;
+    offers.server = m_server.get();
+    offers.programFolder =
+        plat::WithTrailingSeparator(m_parts.programFolder.empty() ? plat::GetAppFolder() : m_parts.programFolder);
+    offers.downloadPage = [this] { return m_catalog.UpgradeUrl(); };
+    offers.deviceType = [this] { return m_link.GetDeviceType(); };
+    offers.downloaded = m_hooks.packageDownloaded;
+    offers.flashed = m_hooks.firmwareFlashed;
+    m_offers = std::make_unique<UpdateOffers>(std::move(offers));
+  }
   auto own = [this](MainPage page, std::unique_ptr<MainPageHandler> handler) {
     SetPageHandler(page, handler.get());
     m_own_pages.push_back(std::move(handler));
@@ -214,6 +248,7 @@ DeviceMainDlg::DeviceMainDlg(Parts parts, Hooks hooks)
 
 DeviceMainDlg::~DeviceMainDlg() {
   // The worker uses the protocol and this window: it ends before any member does.
+  if (m_server) m_server->Close();
   m_link.StopWorker();
   m_tray.reset();
 }
@@ -245,6 +280,7 @@ int DeviceMainDlg::OnInitDialog() {
 
   m_catalog.LoadCatalog();
   QueueDeviceTask(DeviceTask::InitialRead);
+  if (m_server) QueueDeviceTask(DeviceTask::ServerCheckSoftware);
   if (m_parts.startWorker) m_link.StartWorker();
   StartFocusFollowing();
   SetMTimer(10);
@@ -282,6 +318,7 @@ void DeviceMainDlg::StartFocusFollowing() {
 void DeviceMainDlg::StopAndDestroy() {
   if (!m_stopped) {
     m_stopped = true;
+    if (m_server) m_server->Close();
     m_link.StopWorker();
     if (m_tray) m_tray->Remove();
     m_catalog.Clear();
@@ -293,6 +330,7 @@ int DeviceMainDlg::OnDestroy() {
   m_focus.reset();
   if (!m_stopped) {
     m_stopped = true;
+    if (m_server) m_server->Close();
     m_link.StopWorker();
     if (m_tray) m_tray->Remove();
     m_catalog.Clear();
@@ -424,7 +462,13 @@ void DeviceMainDlg::OnTrayCallback(long mouseMessage) {
 }
 
 void DeviceMainDlg::OnFirmwareCheckResult(unsigned which, long result) {
+  // The end of a download is never dropped: its dialog waits for it.
+  const bool downloadEnd = result == firmware_result::kPackageReady || result == firmware_result::kDownloadFailed;
+  if (m_offers && downloadEnd && which != firmware_target::kSoftware && m_offers->Handle(GetSafeHwnd(), which, result)) {
+    return;
+  }
   if (plat::FindWindowA("MWindow", "MessageBox") != nullptr) return;
+  if (m_offers && m_offers->Handle(GetSafeHwnd(), which, result)) return;
   if (which != firmware_target::kMouse && which != firmware_target::kReceiver) return;
   const int title = which == firmware_target::kMouse ? device_text::kMouseFirmware : device_text::kReceiverFirmware;
   if (result == firmware_result::kNotNewer || result == firmware_result::kDeviceUnknown) {
@@ -602,11 +646,14 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
             m_hooks.shellOpen,
             {{L"gnome-control-center", L"mouse"}, {L"systemsettings", L"kcm_mouse"}, {L"xfce4-mouse-settings", L""}});
         return 1;
+      // With the update server switched on, it is the source of newer firmware.
       case kMouseFirmwareButton:
-        m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckMouseFirmware);
+        m_link.QueueDeviceTaskIfIdle(m_server ? DeviceTask::ServerCheckMouseFirmware
+                                              : DeviceTask::CatalogCheckMouseFirmware);
         return 1;
       case kReceiverFirmwareButton:
-        m_link.QueueDeviceTaskIfIdle(DeviceTask::CatalogCheckReceiverFirmware);
+        m_link.QueueDeviceTaskIfIdle(m_server ? DeviceTask::ServerCheckReceiverFirmware
+                                              : DeviceTask::CatalogCheckReceiverFirmware);
         return 1;
       case kFactoryReset:
         OnFactoryReset();
@@ -1036,6 +1083,12 @@ void DeviceMainDlg::CloseWaitDialog() {
 void DeviceMainDlg::PostFirmwareCheckResult(int target, int code) {
   plat::PostMessageW(GetSafeHwnd(), kMsgFirmwareCheckResult, static_cast<plat::WPARAM>(target),
                      static_cast<plat::LPARAM>(code));
+}
+
+void DeviceMainDlg::ShowUpdateProgress(int target, int percent) {
+  RunOnUiThread([this, target, percent] {
+    if (m_offers) m_offers->ShowProgress(target, percent);
+  });
 }
 
 void DeviceMainDlg::CloseOpenWaitDialog() {

@@ -24,6 +24,7 @@
 #include "app/FocusFollowing.h"
 #include "app/MainWindowHooks.h"
 #include "app/MainWindowLayout.h"
+#include "app/UpdateOffers.h"
 #include "app/pages/MainPageHandler.h"
 #include "app/pages/PageHost.h"
 #include "device/CatalogView.h"
@@ -32,6 +33,7 @@
 #include "device/DeviceProtocol.h"
 #include "device/DeviceView.h"
 #include "device/ModelDatabase.h"
+#include "device/ServerUpdate.h"
 #include "exchange/ImportedSettingsSink.h"
 #include "exchange/ProfileFile.h"
 #include "platform/os/TrayIcon.h"
@@ -149,6 +151,8 @@ class DeviceMainDlg : public Tessel::MDialog,
     return m_protocol.Firmware().Target(firmware_target::kReceiver).version;
   }
 
+  // The update server's side (null unless the software-update switch is on).
+  ServerUpdate* Server() { return m_server.get(); }
   DeviceLink& Link() { return m_link; }
   DeviceProtocol& Protocol() { return m_protocol; }
   DeviceCatalog& Catalog() { return m_catalog; }
@@ -195,6 +199,7 @@ class DeviceMainDlg : public Tessel::MDialog,
   void PerformHostAction(int type, int value) override;
   void CloseWaitDialog() override;
   void PostFirmwareCheckResult(int target, int code) override;
+  void ShowUpdateProgress(int target, int percent) override;
 
   // ---- CatalogView ----
   void ClearDeviceList() override;
@@ -288,6 +293,8 @@ class DeviceMainDlg : public Tessel::MDialog,
   DeviceLink m_link;
   DeviceProtocol m_protocol;
   DeviceListModel m_device_list;
+  std::unique_ptr<ServerUpdate> m_server;
+  std::unique_ptr<UpdateOffers> m_offers;
   std::unique_ptr<plat::TrayIcon> m_tray;
   // Types the texts of SendText buttons (its thread keeps the clipboard's earlier text).
   plat::X11TextPaster m_paster;

@@ -2,12 +2,17 @@
 
 #include "app/DeviceMainDlg.h"
 #include "app/ProgramDialogs.h"
+#include "app/UpdateSwitches.h"
 #include "platform/window/DesktopScale.h"
 #include "platform/window/WindowStyles.h"
 #include "tessel/core/Manager.h"
 
 void RunMainWindow(int showCommand) {
-  DeviceMainDlg dialog(DeviceMainDlg::Parts{}, ProgramDialogHooks());
+  DeviceMainDlg::Parts parts;
+  parts.softwareUpdate = BuiltWithUpdateServer();
+  parts.debugServer = BuiltWithDebugServer();
+  parts.updateServer = UpdateServerOverride();
+  DeviceMainDlg dialog(std::move(parts), ProgramDialogHooks());
   const std::wstring title = Tessel::Manager::GetDeviceName();
   // Created hidden and shown once its pages are built: the window appears with its first frame
   // instead of standing blank while it is set up.  Enlarged by the desktop's scale when the

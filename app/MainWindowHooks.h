@@ -36,6 +36,12 @@ struct MainWindowParts {
   // Profiles follow the desktop's focused application (tests without a desktop turn it off or
   // give their own source through the hooks).
   bool followDesktopFocus = true;
+  // The update server: the software-update switch (the program sets it from its build; off, only
+  // the catalog's firmware is offered), its debug folders, and its address ("" for the
+  // program's own).
+  bool softwareUpdate = false;
+  bool debugServer = false;
+  std::wstring updateServer;
 };
 
 // What the window asks of the rest of the program.  Each has a default; the routes of later
@@ -65,6 +71,9 @@ struct MainWindowHooks {
   // Told after the upgrade dialog of a flash has closed: the progress values it showed and
   // whether the flash worked (nothing is told when the flash did not start).
   std::function<void(const std::vector<int>& progress, bool succeeded)> firmwareFlashed;
+  // Told after the download dialog of a firmware package has closed: the progress values it
+  // showed and whether a checked package is ready.
+  std::function<void(const std::vector<int>& progress, bool ready)> packageDownloaded;
   // The file chooser of the profile import (save false) and export (save true); empty: cancelled.
   std::function<std::wstring(plat::HWND owner, bool save)> chooseProfileFile;
   // The file chooser of the macro page's import (save false) and export (save true).

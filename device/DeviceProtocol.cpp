@@ -216,6 +216,16 @@ void DeviceProtocol::RunDeviceTask(DeviceTask task) {
     case DeviceTask::CatalogCheckReceiverFirmwareSilent:
       RunFirmwareCheck(task);
       return;
+    case DeviceTask::ServerCheckSoftware:
+    case DeviceTask::ServerCheckMouseFirmware:
+    case DeviceTask::ServerCheckReceiverFirmware:
+    case DeviceTask::ServerCheckMouseFirmwareSilent:
+    case DeviceTask::ServerCheckReceiverFirmwareSilent:
+    case DeviceTask::DownloadSoftware:
+    case DeviceTask::DownloadMouseFirmware:
+    case DeviceTask::DownloadReceiverFirmware:
+      RunServerTask(task);
+      return;
     default:
       if (const int item = ItemOfTask(task); item != 0) WriteSetting(item);
       return;  // other codes have no body here
@@ -262,6 +272,22 @@ void DeviceProtocol::RunFirmwareCheck(DeviceTask task) {
     }
   }
   const FirmwareCheck::Outcome outcome = m_firmware_check.Run(task, *catalog, m_link.GetDeviceType(), version);
+  if (outcome.post) m_view.PostFirmwareCheckResult(outcome.target, outcome.code);
+}
+
+void DeviceProtocol::RunServerTask(DeviceTask task) {
+  ServerUpdate* server = m_server.load();
+  if (server == nullptr) return;
+  ServerUpdate::Versions versions;
+  {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_mouse_firmware_read) versions.mouse = m_mouse_firmware;
+    versions.receiver = m_receiver_firmware;
+  }
+  if (const DeviceCatalog* catalog = m_catalog.load()) versions.software = catalog->SoftwareVersion();
+  const int target = task == DeviceTask::DownloadReceiverFirmware ? firmware_target::kReceiver : firmware_target::kMouse;
+  const FirmwareCheck::Outcome outcome = server->Run(task, m_link.GetDeviceType(), versions,
+                                                     [this, target](int percent) { m_view.ShowUpdateProgress(target, percent); });
   if (outcome.post) m_view.PostFirmwareCheckResult(outcome.target, outcome.code);
 }
 

@@ -21,6 +21,7 @@
 #include "device/DeviceTaskRunner.h"
 #include "device/DeviceView.h"
 #include "device/FirmwareCheck.h"
+#include "device/ServerUpdate.h"
 #include "store/SettingsStore.h"
 
 class DeviceProtocol : public DeviceTaskRunner {
@@ -50,6 +51,9 @@ class DeviceProtocol : public DeviceTaskRunner {
   // The catalog tells whether the selected model has a lighting page; without one it counts as
   // having one.
   void SetCatalog(const DeviceCatalog* catalog) { m_catalog.store(catalog); }
+  // The update server's tasks (23..27, 32..34) run there; without it they do nothing.  Set it
+  // before the worker starts.
+  void SetServerUpdate(ServerUpdate* server) { m_server.store(server); }
 
   // DeviceTaskRunner.
   void RunDeviceTask(DeviceTask task) override;
@@ -120,11 +124,13 @@ class DeviceProtocol : public DeviceTaskRunner {
   void InitialRead();
   void ReadAfterRefresh(unsigned waitMs, bool thenInitialRead);
   void RunFirmwareCheck(DeviceTask task);
+  void RunServerTask(DeviceTask task);
 
   DeviceLink& m_link;
   DeviceView& m_view;
   SettingsStore& m_store;
   std::atomic<const DeviceCatalog*> m_catalog{nullptr};
+  std::atomic<ServerUpdate*> m_server{nullptr};
 
   std::atomic<int> m_reset_selector{0};
   std::atomic<bool> m_data_loaded{false};

@@ -76,4 +76,7 @@ class DeviceView {
   // A firmware check's result for the main window (message 1692: firmware_target, firmware_result
   // of FirmwareCheck.h).  Views that show no prompts ignore it.
   virtual void PostFirmwareCheckResult(int /*target*/, int /*code*/) {}
+  // A package download's progress, 0..100 (firmware_target of FirmwareCheck.h), for the dialog
+  // that shows it.  Called on the worker; views without such a dialog ignore it.
+  virtual void ShowUpdateProgress(int /*target*/, int /*percent*/) {}
 };

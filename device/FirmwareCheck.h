@@ -30,6 +30,11 @@ inline constexpr int kServerSilentNewer = 1;   // the update server's silent che
 inline constexpr int kServerNewer = 10;        // the update server's check the user asked for
 inline constexpr int kPackageReady = 100;      // a downloaded package is ready to flash
 inline constexpr int kCatalogNewer = 200;      // the catalog ships a newer firmware
+// The update server's check the user asked for got no version (no connection, an error status,
+// a text that is no version): said, instead of the silence a failed check would leave.
+inline constexpr int kServerNoVersion = 3;
+// A package download failed or its package was damaged: nothing is flashed.
+inline constexpr int kDownloadFailed = 4;
 }  // namespace firmware_result
 
 // What the last check of a target found.

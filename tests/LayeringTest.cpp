@@ -51,10 +51,14 @@ std::string LayerOf(const std::string& path) {
 }
 
 // Edges the folder rules allow but the plan narrows: the simulator and the stand-in flashing
-// tool see only the HID seam of device/, and the pages and dialogs see the main window's shared
-// declarations, never the controller itself.
+// tool see only the HID seam of device/ (the tool also its package format), and the pages and
+// dialogs see the main window's shared declarations, never the controller itself.
 bool NarrowedEdgeAllowed(const std::string& from, const std::string& to, const std::string& header) {
-  if ((from == "sim" || from == "tools/burntool") && to == "device") return header == "device/HidBackend.h";
+  if (from == "sim" && to == "device") return header == "device/HidBackend.h";
+  // The flashing tool reads the program's own package format.
+  if (from == "tools/burntool" && to == "device") {
+    return header == "device/HidBackend.h" || header == "device/FirmwarePackage.h";
+  }
   if ((from == "app/pages" || from == "app/dialogs") && to == "app") {
     return header.find("DeviceMainDlg") == std::string::npos && header != "app/MainWindow.h";
   }

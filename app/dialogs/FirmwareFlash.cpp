@@ -1,9 +1,11 @@
 #include "app/dialogs/FirmwareFlash.h"
 
+#include <cwchar>
 #include <filesystem>
 
 #include "app/dialogs/FirmwareTexts.h"
 #include "app/dialogs/UpgradeDlg.h"
+#include "device/FirmwarePackage.h"
 #include "device/DeviceLink.h"
 #include "device/DeviceManager.h"
 #include "platform/os/Format.h"
@@ -62,9 +64,11 @@ FirmwareFlash::Outcome FirmwareFlash::Run(bool receiver, const FirmwareTarget& t
     return Outcome::NoFile;
   }
 
+  return Flash(ToolPath(m_context.programFolder), ToolArguments(receiver, target.vid, target.pid, file));
+}
+
+FirmwareFlash::Outcome FirmwareFlash::Flash(std::wstring program, std::vector<std::wstring> arguments) {
   // Administrator rights only when this user may not open the devices.
-  std::wstring program = ToolPath(m_context.programFolder);
-  std::vector<std::wstring> arguments = ToolArguments(receiver, target.vid, target.pid, file);
   if (m_context.manager != nullptr && !m_context.manager->InaccessibleDevices().empty()) {
     Ask(firmware_text::kUpgradeTitle, plat::LanText(firmware_text::kNeedsAdministrator), kStyleOk);
     arguments.insert(arguments.begin(), program);
@@ -94,4 +98,40 @@ FirmwareFlash::Outcome FirmwareFlash::Run(bool receiver, const FirmwareTarget& t
   }
   Ask(firmware_text::kUpgradeTitle, failure, kStyleOk);
   return Outcome::Failed;
+}
+
+std::wstring FirmwareFlash::RecoveryProductId(int devType, bool receiver) {
+  // As the devices show it in their recovery state (the digits' case as they are written).
+  static const wchar_t* const kMouse[] = {L"6d25", L"6d26", L"6d2E", L"6d2D", L"6d32", L"6d31", L"6d30", L"6d2F"};
+  static const wchar_t* const kReceiver[] = {L"6425", L"6426", L"642E", L"642D", L"6432", L"6431", L"6430", L"642F"};
+  if (devType < 101 || devType > 108) return {};
+  return (receiver ? kReceiver : kMouse)[devType - 101];
+}
+
+FirmwareFlash::Outcome FirmwareFlash::RunPackage(bool receiver, int devType, const std::wstring& packagePath) {
+  const int title = receiver ? firmware_text::kReceiverTitle : firmware_text::kMouseTitle;
+  // Checked again right before flashing: the file sat in a folder since it was downloaded.
+  FirmwarePackage package;
+  std::string error;
+  if (packagePath.empty() || !FirmwarePackage::Read(plat::ToUtf8(packagePath), package, error) ||
+      package.receiver != receiver) {
+    Ask(title, plat::LanText(firmware_text::kPackageBroken), kStyleOk);
+    return Outcome::NoFile;
+  }
+  if (!receiver && m_context.manager != nullptr && m_context.manager->GetCurrentDevMode() == 1) {
+    Ask(firmware_text::kMouseTitle, plat::LanText(firmware_text::kConnectByCable), kStyleOk);
+    return Outcome::NeedsCable;
+  }
+  // A device that waits in its recovery state takes the package under the recovery identity;
+  // otherwise the device itself is flashed by the identity the package names.
+  const std::wstring recovery = RecoveryProductId(devType, receiver);
+  std::vector<std::wstring> arguments;
+  if (!recovery.empty() && m_context.manager != nullptr &&
+      m_context.manager->IsRecoveryDevicePresent(static_cast<int>(std::wcstol(recovery.c_str(), nullptr, 16)))) {
+    arguments = {L"-dfu", L"-pid:0x" + recovery, L"-vid:0x7768", L"-usagepage:0xffb1", L"-usage:0x01",
+                 L"-bin:" + packagePath};
+  } else {
+    arguments = ToolArguments(receiver, package.vid, package.pid, packagePath);
+  }
+  return Flash(ToolPath(m_context.programFolder), std::move(arguments));
 }

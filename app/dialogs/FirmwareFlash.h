@@ -37,6 +37,12 @@ class FirmwareFlash {
 
   // Flashes target (what the check found for the mouse or the receiver).
   Outcome Run(bool receiver, const FirmwareTarget& target);
+  // Flashes a package downloaded from the update server for the model devType (the user agreed
+  // to it before the download).  The package is read and checked again first.
+  Outcome RunPackage(bool receiver, int devType, const std::wstring& packagePath);
+  // The product id a model's mouse or receiver shows in its recovery state (vendor 0x7768), as
+  // the tool's argument writes it ("6d2E"); empty for an unknown model.
+  static std::wstring RecoveryProductId(int devType, bool receiver);
 
   // "<program folder>firmware/<vid>_<pid>_<version>.fwpkg", ids as four lower-case hex digits.
   static std::wstring FirmwareFile(const std::wstring& programFolder, int vid, int pid, const std::wstring& version);
@@ -47,6 +53,8 @@ class FirmwareFlash {
 
  private:
   int Ask(int titleId, const std::wstring& text, int style);
+  // Starts the tool in the upgrade dialog and tells how it went.
+  Outcome Flash(std::wstring program, std::vector<std::wstring> arguments);
 
   Context m_context;
 };

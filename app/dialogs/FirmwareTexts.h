@@ -19,5 +19,12 @@ inline constexpr int kToolError = 615;      // "%s %ld": this text and the syste
 inline constexpr int kConnectByCable = 616;
 inline constexpr int kFileMissing = 617;    // followed by the file's path
 inline constexpr int kToolTimedOut = 618;
+// The update server.
+inline constexpr int kSoftwareTitle = 553;
+inline constexpr int kSoftwareNewer = 1507;    // %s: the new version
+inline constexpr int kServerNoVersion = 1508;
+inline constexpr int kPackageBroken = 1509;
+inline constexpr int kDownloading = 1522;
+inline constexpr int kPageNotOpened = 1523;    // %s: the page's address
 
 }  // namespace firmware_text

@@ -32,6 +32,7 @@ constexpr std::uint32_t kDividerColor = 0xFF828282u;
 using app_setting::kAutostartMinimized;
 using app_setting::kExitMode;
 constexpr const wchar_t* kLanguageValue = app_setting::kLanguage;
+constexpr int kCheckWorkerIntervalMs = 100;
 
 // The controls of each page (shown only while its tab is selected).
 constexpr unsigned kGeneralControls[] = {
@@ -49,9 +50,21 @@ Tessel::MControlFont* AsFont(Tessel::MControl* control) {
 }  // namespace
 
 SettingDlg::SettingDlg(Context context)
-    : m_context(std::move(context)), m_autostart(plat::GetProductName(), m_context.autostartFolder) {}
+    : m_context(std::move(context)),
+      m_autostart(plat::GetProductName(), m_context.autostartFolder),
+      m_version_shown(m_context.version) {}
+
+SettingDlg::~SettingDlg() {
+  StopCheck();
+}
+
+void SettingDlg::StopCheck() {
+  if (m_context.stopCheck) m_context.stopCheck();
+  m_worker.Stop();
+}
 
 void SettingDlg::InitUI(CRect client) {
+  m_hand_off.Open(GetSafeHwnd());
   const int w = client.Width(), h = client.Height();
   // Every length below is given at 100 % and laid out at the dialog's scale.
   auto S = [this](int length) { return Scaled(length); };
@@ -188,7 +201,7 @@ void SettingDlg::ApplyTexts() {
       tray->SetTooltip(plat::LanText(setting_text::kNoTrayHost).c_str());
   }
   title(setting_id::kVersion,
-        plat::FormatW(L"%s: v%s", plat::LanText(setting_text::kVersion).c_str(), m_context.version.c_str()));
+        plat::FormatW(L"%s: v%s", plat::LanText(setting_text::kVersion).c_str(), m_version_shown.c_str()));
   lan(setting_id::kUpdateCheck, setting_text::kUpdateCheck);
   lan(setting_id::kWebsite, setting_text::kWebsite);
   lan(setting_id::kStore, setting_text::kStore);
@@ -295,9 +308,55 @@ void SettingDlg::OnCloseModeChosen(unsigned id) {
   plat::WriteAppRegString(kExitMode, id == setting_id::kCloseToTray && Checked(setting_id::kCloseToTray) ? L"1" : L"0");
 }
 
+long SettingDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
+  if (m_hand_off.Handle(msg)) return 0;
+  if (msg == plat::WM_DESTROY) {
+    m_hand_off.Close();
+    StopCheck();
+  }
+  return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+void SettingDlg::CheckWorker::Run() {
+  std::wstring remote;
+  const ServerUpdate::SoftwareResult result = m_dialog.m_context.checkSoftware(remote);
+  SettingDlg& dialog = m_dialog;
+  m_dialog.m_hand_off.Post([&dialog, result, remote] { dialog.OnSoftwareChecked(result, remote); });
+}
+
+void SettingDlg::OnSoftwareChecked(ServerUpdate::SoftwareResult result, const std::wstring& remote) {
+  switch (result) {
+    case ServerUpdate::SoftwareResult::Newer: {
+      m_version_shown = remote;
+      if (auto* line = AsFont(GetControl(setting_id::kVersion))) {
+        line->SetTitle(plat::FormatW(L"%s: v%s", plat::LanText(setting_text::kVersion).c_str(), remote.c_str()).c_str());
+      }
+      const std::wstring offer = plat::FormatW(plat::LanText(setting_text::kSoftwareNewer).c_str(), remote.c_str());
+      if (!m_context.messageBox ||
+          m_context.messageBox(GetSafeHwnd(), plat::LanText(setting_text::kUpdateTitle), offer, 4) != 1) {
+        return;
+      }
+      if (m_context.downloadPage.empty() || !m_context.shellOpen || !m_context.shellOpen(m_context.downloadPage, L"")) {
+        Tell(setting_text::kUpdateTitle,
+             plat::FormatW(plat::LanText(setting_text::kPageNotOpened).c_str(), m_context.downloadPage.c_str()));
+      }
+      return;
+    }
+    case ServerUpdate::SoftwareResult::NotNewer:
+      Tell(setting_text::kUpdateTitle, plat::LanText(setting_text::kLatest));
+      return;
+    case ServerUpdate::SoftwareResult::NoVersion:
+      Tell(setting_text::kUpdateTitle, plat::LanText(setting_text::kServerNoVersion));
+      return;
+    case ServerUpdate::SoftwareResult::Stopped:
+      return;
+  }
+}
+
 void SettingDlg::OnUpdateCheck() {
   if (m_context.checkSoftware) {
-    m_context.checkSoftware(GetSafeHwnd());
+    // One check at a time: a click while one runs is not queued up.
+    if (!m_worker.IsRunning()) m_worker.Start(kCheckWorkerIntervalMs, false);
     return;
   }
   // Checking is switched off: saying "latest version" would be a claim nobody checked.

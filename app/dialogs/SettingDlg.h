@@ -8,6 +8,9 @@
 #include <string>
 
 #include "app/dialogs/Autostart.h"
+#include "app/dialogs/DialogHandOff.h"
+#include "device/CThreadBasic.h"
+#include "device/ServerUpdate.h"
 #include "tessel/core/MDialog.h"
 
 class SettingDlg : public Tessel::MDialog {
@@ -26,19 +29,46 @@ class SettingDlg : public Tessel::MDialog {
     std::wstring websites[3];         // website, store, downloads; empty: the link is hidden
     std::function<int(plat::HWND, const std::wstring&, const std::wstring&, int)> messageBox;
     std::function<bool(const std::wstring&, const std::wstring&)> shellOpen;
-    // The program's update check; empty while checking is switched off.
-    std::function<void(plat::HWND owner)> checkSoftware;
+    // The program's update check on the update server, run on the dialog's worker: the result
+    // and the server's version.  Empty while checking is switched off.
+    std::function<ServerUpdate::SoftwareResult(std::wstring& remote)> checkSoftware;
+    std::function<void()> stopCheck;  // ends a check in progress (the dialog is closing)
+    std::wstring downloadPage;        // where a newer program version is fetched from
   };
 
   explicit SettingDlg(Context context);
+  ~SettingDlg() override;
+  SettingDlg(const SettingDlg&) = delete;
+  SettingDlg& operator=(const SettingDlg&) = delete;
 
   const Autostart& AutostartEntry() const { return m_autostart; }
 
   // ---- MDialog ----
   void InitUI(Tessel::CRect client) override;
   long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
+  long OnWindowMessage(unsigned msg, unsigned wParam, long lParam) override;
+
+  // Carries the update check's answer from the worker to the dialog's thread (private).
+  static constexpr unsigned kMsgWorkerChanges = plat::WM_APP + 0x51;
 
  private:
+  // Runs the update check once per request.
+  class CheckWorker : public CThreadBasic {
+   public:
+    explicit CheckWorker(SettingDlg& dialog) : m_dialog(dialog) {}
+    ~CheckWorker() override { Stop(); }
+    CheckWorker(const CheckWorker&) = delete;
+    CheckWorker& operator=(const CheckWorker&) = delete;
+
+   protected:
+    void Run() override;
+
+   private:
+    SettingDlg& m_dialog;
+  };
+
+  void OnSoftwareChecked(ServerUpdate::SoftwareResult result, const std::wstring& remote);
+  void StopCheck();
   void ApplyTexts();
   void ShowTab(int tab);
   void OnLanguageChosen();
@@ -52,6 +82,9 @@ class SettingDlg : public Tessel::MDialog {
 
   Context m_context;
   Autostart m_autostart;
+  std::wstring m_version_shown;  // the version line's version (the server's once it is newer)
+  DialogHandOff m_hand_off{kMsgWorkerChanges};
+  CheckWorker m_worker{*this};
 };
 
 // Creates the dialog centred over parent and runs it until it is closed; the modal result, or

@@ -1,6 +1,8 @@
 // The controls and texts of the settings dialog.
 #pragma once
 
+#include "app/dialogs/FirmwareTexts.h"
+
 namespace setting_id {
 
 inline constexpr unsigned kCaption = 30;
@@ -58,5 +60,10 @@ inline constexpr int kNoTrayHost = 1502;
 inline constexpr int kUpdateCheckOff = 1503;
 inline constexpr int kProfileLabel = 1506;
 inline constexpr int kProfileNotice = 1517;
+inline constexpr int kLatest = 580;
+// The update server's answers, shared with the firmware dialogs.
+using firmware_text::kPageNotOpened;
+using firmware_text::kServerNoVersion;
+using firmware_text::kSoftwareNewer;
 
 }  // namespace setting_text

@@ -118,6 +118,9 @@ std::map<std::string, std::string> IsolatedEnvironment(const std::string& root) 
   env["XDG_DATA_HOME"] = root + "/data";
   env["XDG_RUNTIME_DIR"] = root + "/run";
   env["LANG"] = "en_US.UTF-8";
+  // A build with the update server switched on asks it at start: a closed local port answers at
+  // once, so no test waits on the network.
+  env["ORVEK_UPDATE_SERVER_URL"] = "http://127.0.0.1:9/";
   for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* v = std::getenv(keep)) env[keep] = v;
   }

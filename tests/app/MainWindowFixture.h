@@ -62,6 +62,8 @@ class MainWindowTest : public ::testing::Test {
     parts.programFolder = programFolder;
     parts.udevRuleFolders = udevRuleFolders;
     parts.startWorker = false;
+    parts.softwareUpdate = softwareUpdate;
+    parts.updateServer = updateServer;
     parts.useTrayIcon = false;
     parts.followDesktopFocus = false;
     hooks.endProcess = [this](int code) { exitCodes.push_back(code); };
@@ -113,6 +115,8 @@ class MainWindowTest : public ::testing::Test {
   DeviceMainDlg::Hooks hooks;
   std::wstring programFolder;  // empty: the build tree's
   std::optional<std::vector<std::string>> udevRuleFolders;  // unset: the system's
+  bool softwareUpdate = false;  // the update server path, off as shipped
+  std::wstring updateServer;
   std::vector<int> exitCodes;
   std::unique_ptr<DeviceMainDlg> dialog;
 };

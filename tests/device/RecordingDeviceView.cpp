@@ -206,6 +206,11 @@ void RecordingDeviceView::PostFirmwareCheckResult(int target, int code) {
   m_shown.firmware_results.emplace_back(target, code);
 }
 
+void RecordingDeviceView::ShowUpdateProgress(int target, int percent) {
+  std::lock_guard<std::mutex> guard(m_lock);
+  m_shown.update_progress.emplace_back(target, percent);
+}
+
 std::vector<std::string> RecordingDeviceView::Refreshes() const {
   std::lock_guard<std::mutex> guard(m_lock);
   std::vector<std::string> out;

@@ -47,6 +47,7 @@ class RecordingDeviceView : public DeviceView {
   void PerformHostAction(int type, int value) override;
   void CloseWaitDialog() override;
   void PostFirmwareCheckResult(int target, int code) override;
+  void ShowUpdateProgress(int target, int percent) override;
 
   Entry Find(int key) const;
   // Arguments of the last SetDeviceState call: type, mode, state.
@@ -74,6 +75,7 @@ class RecordingDeviceView : public DeviceView {
     int dpi_slider = -1;
     std::vector<std::pair<int, int>> host_actions;
     std::vector<std::pair<int, int>> firmware_results;  // target, code
+    std::vector<std::pair<int, int>> update_progress;   // target, percent
   };
   Shown LastShown() const;
 

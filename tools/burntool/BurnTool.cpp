@@ -4,6 +4,9 @@
 
 #include "sim/SimFlashProtocol.h"
 
+// The package format and the simulated devices agree on the largest image.
+static_assert(FirmwarePackage::kLargestPayload == sim::flash::kLargestImage);
+
 namespace {
 
 constexpr int kRecoveryVendorId = 0x7768;

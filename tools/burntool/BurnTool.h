@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "device/HidBackend.h"
-#include "tools/burntool/FirmwarePackage.h"
+#include "device/FirmwarePackage.h"
 
 struct BurnOptions {
   int vid = -1;

@@ -2,7 +2,10 @@
 // entry really written and removed, the close behaviour and the language stored, failures told.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +15,9 @@
 #include "app/dialogs/SettingDlg.h"
 #include "app/dialogs/SettingDlgIds.h"
 #include "platform/os/AppRegistry.h"
+#include "platform/os/Format.h"
+#include "platform/os/Language.h"
+#include "platform/window/HeadlessBackend.h"
 #include "platform/os/Folders.h"
 #include "platform/os/ProductName.h"
 #include "tessel/controls/CCheckButton.h"
@@ -242,22 +248,65 @@ TEST_F(SettingDlgTest, UpdateCheckSwitchedOffSaysSoAndTabsSwapThePages) {
   EXPECT_EQ(m_told[0].find(L"latest version"), std::wstring::npos);
   EXPECT_NE(m_told[0].find(L"switched off"), std::wstring::npos);
 
-  int checks = 0;
   SettingDlg::Context context = MakeContext();
-  context.checkSoftware = [&](plat::HWND) { ++checks; };
   context.websites[0] = L"https://example.org/";
   std::vector<std::wstring> opened;
   context.shellOpen = [&](const std::wstring& file, const std::wstring&) {
     opened.push_back(file);
     return true;
   };
-  SettingDlg on(std::move(context));
-  Open(on);
-  on.OnMessage(setting_id::kTabs, Tessel::NOTIFY_CLICKED, 0, setting_id::kAboutTab);
-  Click(on, setting_id::kUpdateCheck);
-  Click(on, setting_id::kWebsite);
-  EXPECT_EQ(checks, 1);
+  SettingDlg withLink(std::move(context));
+  Open(withLink);
+  withLink.OnMessage(setting_id::kTabs, Tessel::NOTIFY_CLICKED, 0, setting_id::kAboutTab);
+  Click(withLink, setting_id::kWebsite);
   EXPECT_EQ(opened, std::vector<std::wstring>{L"https://example.org/"});
+}
+
+// Switched on, the check runs on the dialog's worker and its answer comes back to the dialog.
+TEST_F(SettingDlgTest, UpdateCheckSwitchedOnTellsWhatTheServerSaid) {
+  using Result = ServerUpdate::SoftwareResult;
+  struct Case {
+    Result result;
+    std::wstring told;     // what the message box said last
+    std::wstring version;  // the version line afterwards
+    std::vector<std::wstring> opened;
+  };
+  const std::wstring offer = plat::FormatW(plat::LanText(setting_text::kSoftwareNewer).c_str(), L"2.0.0");
+  const std::vector<Case> cases = {
+      {Result::Newer, offer, L"Version: v2.0.0", {L"https://example.org/downloads/"}},
+      {Result::NotNewer, plat::LanText(setting_text::kLatest), L"Version: v1.2.3", {}},
+      {Result::NoVersion, plat::LanText(setting_text::kServerNoVersion), L"Version: v1.2.3", {}},
+  };
+  for (const Case& c : cases) {
+    m_told.clear();
+    std::atomic<int> checks{0};
+    SettingDlg::Context context = MakeContext();
+    context.checkSoftware = [&](std::wstring& remote) {
+      ++checks;
+      remote = L"2.0.0";
+      return c.result;
+    };
+    context.downloadPage = L"https://example.org/downloads/";
+    std::vector<std::wstring> opened;
+    context.shellOpen = [&](const std::wstring& file, const std::wstring&) {
+      opened.push_back(file);
+      return true;
+    };
+    SettingDlg dialog(std::move(context));
+    Open(dialog);
+    dialog.OnMessage(setting_id::kTabs, Tessel::NOTIFY_CLICKED, 0, setting_id::kAboutTab);
+    Click(dialog, setting_id::kUpdateCheck);
+    for (int i = 0; i < 2000 && m_told.empty(); ++i) {
+      plat::GetHeadlessBackend()->PumpUntilIdle();
+      if (m_told.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(m_told.empty());
+    EXPECT_EQ(checks.load(), 1);
+    EXPECT_EQ(m_told.back().substr(m_told.back().find(L'|') + 1), c.told);
+    EXPECT_EQ(Title(dialog, setting_id::kVersion), c.version);
+    EXPECT_EQ(opened, c.opened);
+    dialog.DestroyWindow();
+  }
 }
 
 TEST_F(SettingDlgTest, CloseButtonEndsTheModalRun) {

@@ -1,7 +1,7 @@
-// A firmware package (.fwpkg) as the program folder's firmware/ holds them: ASCII lines
-// "ORVEK-FWPKG 1 ...", "vid=", "pid=", "version=", "target=" (mouse or receiver), "payload="
-// (hexadecimal bytes) and last "crc32=" (eight hexadecimal digits, the CRC-32 of every byte before
-// that line), each ended by a line feed.  Read checks all of it before anything is flashed.
+// A firmware package (.fwpkg) as the program folder's firmware/ and the update server's packages
+// hold them: ASCII lines "ORVEK-FWPKG 1 ...", "vid=", "pid=", "version=", "target=" (mouse or
+// receiver), "payload=" (hexadecimal bytes) and last "crc32=" (eight hexadecimal digits, the
+// CRC-32 of every byte before that line), each ended by a line feed.  Read checks all of it before anything is flashed.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 struct FirmwarePackage {
   static constexpr std::size_t kLargestFile = 1024 * 1024;
+  static constexpr std::size_t kLargestPayload = 256 * 1024;  // what a device takes in one image
 
   int vid = 0;
   int pid = 0;

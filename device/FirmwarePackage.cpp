@@ -1,4 +1,4 @@
-#include "tools/burntool/FirmwarePackage.h"
+#include "device/FirmwarePackage.h"
 
 #include <cstdio>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <map>
 #include <sstream>
 
-#include "sim/SimFlashProtocol.h"
+#include <zlib.h>
 
 namespace {
 
@@ -95,7 +95,7 @@ bool FirmwarePackage::Parse(const std::string& bytes, FirmwarePackage& out, std:
     error = "the CRC-32 line is malformed";
     return false;
   }
-  const std::uint32_t actual = sim::flash::Crc32(reinterpret_cast<const std::uint8_t*>(bytes.data()), covered);
+  const std::uint32_t actual = static_cast<std::uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(covered)));
   if (actual != expected) {
     char text[80];
     std::snprintf(text, sizeof text, "CRC-32 %08x, the package says %08x", actual, expected);
@@ -135,7 +135,7 @@ bool FirmwarePackage::Parse(const std::string& bytes, FirmwarePackage& out, std:
   }
   result.receiver = target == "receiver";
   const std::string& hex = fields["payload"];
-  if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > sim::flash::kLargestImage) {
+  if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > FirmwarePackage::kLargestPayload) {
     error = "the payload is empty, cut or too large";
     return false;
   }
