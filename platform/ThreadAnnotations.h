@@ -19,6 +19,8 @@
 #define ORVEK_EXCLUDES(...) ORVEK_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 #define ORVEK_ACQUIRE(...) ORVEK_THREAD_ANNOTATION(acquire_capability(__VA_ARGS__))
 #define ORVEK_RELEASE(...) ORVEK_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
+// For code that runs before any other thread can see the data (construction).
+#define ORVEK_NO_THREAD_SAFETY_ANALYSIS ORVEK_THREAD_ANNOTATION(no_thread_safety_analysis)
 
 namespace plat {
 

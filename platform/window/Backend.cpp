@@ -75,7 +75,7 @@ void ShutdownWindowBackend() {
   std::vector<HWND> windows;
   {
     auto& s = detail::State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(detail::g_windowLock);
     for (HWND t : s.topLevels) {
       detail::Window* w = detail::FindLocked(t);
       if (w != nullptr && w->thread == detail::ThisThread()) windows.push_back(t);

@@ -13,7 +13,7 @@ WPARAM ActivateWParam(WORD state, HWND hwnd) { return MAKEWPARAM(state, IsIconic
 
 std::vector<HWND> TopLevels() {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return s.topLevels;
 }
 
@@ -24,7 +24,7 @@ void ActivateWindow(HWND hwnd, WORD how, bool fromDesktop, bool raise) {
   bool wasAppActive;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     root = RootLocked(hwnd);
     if (root == nullptr) return;
     old = s.active;
@@ -50,7 +50,7 @@ void ActivateWindow(HWND hwnd, WORD how, bool fromDesktop, bool raise) {
   }
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     s.active = root;
     s.appActive = true;
   }
@@ -70,7 +70,7 @@ void DeactivateApp() {
   HWND old, focus;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (!s.appActive) return;
     old = s.active;
     focus = s.focus;
@@ -82,7 +82,7 @@ void DeactivateApp() {
   }
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     s.active = nullptr;
     s.appActive = false;
     s.focus = nullptr;
@@ -95,7 +95,7 @@ void ActivateOtherThan(HWND hwnd) {
   HWND next = nullptr;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (s.active != hwnd || hwnd == nullptr) return;
     auto usable = [&](HWND h) {
       Window* w = FindLocked(h);
@@ -121,7 +121,7 @@ void ActivateOtherThan(HWND hwnd) {
   HWND focus = nullptr;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     s.active = nullptr;
     focus = s.focus;
     s.focus = nullptr;
@@ -142,7 +142,7 @@ BOOL SetForegroundWindow(HWND hwnd) {
 
 HWND GetForegroundWindow() {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return s.appActive ? s.active : nullptr;
 }
 
@@ -155,7 +155,7 @@ HWND SetActiveWindow(HWND hwnd) {
 
 HWND GetActiveWindow() {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return s.active;
 }
 
@@ -166,7 +166,7 @@ HWND SetFocus(HWND hwnd) {
     HWND old;
     {
       auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       old = s.focus;
       s.focus = nullptr;
     }
@@ -178,7 +178,7 @@ HWND SetFocus(HWND hwnd) {
   HWND before;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (FindLocked(hwnd) == nullptr) return nullptr;
     root = RootLocked(hwnd);
     activate = s.active != root || !s.appActive;
@@ -189,7 +189,7 @@ HWND SetFocus(HWND hwnd) {
   HWND old;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (FindLocked(hwnd) == nullptr) return nullptr;
     old = s.focus;
     if (old == hwnd) return before;
@@ -202,7 +202,7 @@ HWND SetFocus(HWND hwnd) {
 
 HWND GetFocus() {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return s.focus;
 }
 

@@ -17,7 +17,7 @@ namespace plat {
 namespace detail {
 namespace {
 
-// Guarded by State().lock.
+// Guarded by g_windowLock.
 struct InputState {
   POINT cursor;
   BYTE keys[256] = {};  // 0x80 down, 0x01 toggled
@@ -57,7 +57,7 @@ WPARAM MouseKeysLocked() {
 }
 
 // The deepest window under the pointer, from the desktop's hint or the window positions.
-HWND HitLocked(POINT screen, HWND over) {
+HWND HitLocked(POINT screen, HWND over) ORVEK_REQUIRES(g_windowLock) {
   if (over != nullptr) {
     Window* w = FindLocked(over);
     if (w == nullptr || (w->style & WS_VISIBLE) == 0) return nullptr;
@@ -69,8 +69,7 @@ HWND HitLocked(POINT screen, HWND over) {
 
 HWND Hit(POINT screen, HWND over) {
   if (over == nullptr) return WindowFromPoint(screen);
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return HitLocked(screen, over);
 }
 
@@ -111,7 +110,7 @@ void CheckLeave(HWND nowOver) {
   HWND leave = nullptr;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (in.trackHwnd != nullptr && (in.trackFlags & TME_LEAVE) && nowOver != in.trackHwnd &&
         s.capture != in.trackHwnd) {
@@ -138,7 +137,7 @@ UINT ButtonVk(MouseButton b) {
 // The window keys go to: the focus window, else the active one.
 HWND KeyTarget() {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   HWND target = s.focus != nullptr ? s.focus : s.active;
   if (target == nullptr || !EnabledChainLocked(target)) return nullptr;
   return target;
@@ -147,8 +146,7 @@ HWND KeyTarget() {
 }  // namespace
 
 POINT CursorPosition() {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return In().cursor;
 }
 
@@ -156,8 +154,7 @@ void HoverDue(HWND hwnd) {
   LPARAM lp = 0;
   WPARAM mk = 0;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (in.trackHwnd != hwnd || !(in.trackFlags & TME_HOVER) || in.over != hwnd) return;
     in.trackFlags &= ~TME_HOVER;
@@ -175,7 +172,7 @@ void ForgetWindowInput(HWND hwnd) {
   bool endText = false;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (in.trackHwnd == hwnd) {
       in.trackHwnd = nullptr;
@@ -203,8 +200,7 @@ void BeginMoveLoop(HWND hwnd) {
   RECT r;
   if (root == nullptr || !GetWindowRect(root, &r)) return;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (!(in.keys[VK_LBUTTON] & 0x80)) return;
     in.moving = root;
@@ -221,7 +217,7 @@ HWND SetCapture(HWND hwnd) {
   HWND old;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (FindLocked(hwnd) == nullptr) return nullptr;
     old = s.capture;
     s.capture = hwnd;
@@ -236,7 +232,7 @@ BOOL ReleaseCapture() {
   HWND over;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     old = s.capture;
     s.capture = nullptr;
     over = In().over;
@@ -254,15 +250,14 @@ BOOL ReleaseCapture() {
 
 HWND GetCapture() {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return s.capture;
 }
 
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   if (track == nullptr) return 0;
   if (track->dwFlags & TME_QUERY) {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     track->hwndTrack = in.trackHwnd;
     track->dwFlags = in.trackHwnd != nullptr ? in.trackFlags : 0;
@@ -276,8 +271,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   }
   if (track->dwFlags & TME_CANCEL) {
     {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       auto& in = In();
       if (in.trackHwnd == hwnd) {
         in.trackFlags &= ~(track->dwFlags & (TME_HOVER | TME_LEAVE));
@@ -290,8 +284,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track) {
   bool leaveNow = false;
   UINT hover = 0;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     const bool over = in.over == hwnd;
     if (!over) {
@@ -320,8 +313,7 @@ BOOL GetCursorPos(POINT* pt) {
 
 BOOL SetCursorPos(int x, int y) {
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     In().cursor = POINT{x, y};
   }
   if (WindowBackend* backend = CurrentBackend()) backend->CursorMoved(POINT{x, y});
@@ -330,28 +322,24 @@ BOOL SetCursorPos(int x, int y) {
 
 std::int16_t GetKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   const BYTE k = In().keys[vk];
   return static_cast<std::int16_t>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
 std::int16_t GetAsyncKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return static_cast<std::int16_t>((In().keys[vk] & 0x80) ? 0x8000 : 0);
 }
 
 UINT GetDoubleClickTime() {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return In().doubleClickTime;
 }
 
 BOOL SetDoubleClickTime(UINT ms) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   In().doubleClickTime = ms == 0 ? 500 : ms;
   return 1;
 }
@@ -362,8 +350,7 @@ void RouteMouseMove(POINT screen, HWND over) {
   HWND moving = nullptr;
   POINT offset;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     in.cursor = screen;
     if (in.moving != nullptr && (in.keys[VK_LBUTTON] & 0x80)) {
@@ -380,15 +367,13 @@ void RouteMouseMove(POINT screen, HWND over) {
   HWND under = Hit(screen, over);
   HWND target = capture != nullptr ? capture : under;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     In().over = under;
   }
   CheckLeave(under);
   UINT rehover = 0;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (in.trackHwnd != nullptr && in.trackHwnd == under && (in.trackFlags & TME_HOVER) &&
         (std::abs(screen.x - in.hoverAnchor.x) > 2 || std::abs(screen.y - in.hoverAnchor.y) > 2)) {
@@ -399,8 +384,7 @@ void RouteMouseMove(POINT screen, HWND over) {
   if (rehover != 0) ScheduleHover(under, rehover);
   if (target == nullptr) return;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (!EnabledChainLocked(target)) return;
   }
   LRESULT hit = HTCLIENT;
@@ -410,8 +394,7 @@ void RouteMouseMove(POINT screen, HWND over) {
   }
   WPARAM mk;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     mk = MouseKeysLocked();
   }
   if (hit == HTCAPTION) {
@@ -424,8 +407,7 @@ void RouteMouseMove(POINT screen, HWND over) {
 void RouteMouseButton(MouseButton button, bool down, POINT screen, HWND over) {
   HWND endMove = nullptr;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     in.cursor = screen;
     BYTE& k = in.keys[ButtonVk(button)];
@@ -443,8 +425,7 @@ void RouteMouseButton(MouseButton button, bool down, POINT screen, HWND over) {
   HWND target = capture != nullptr ? capture : Hit(screen, over);
   if (target == nullptr) return;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (!EnabledChainLocked(target)) return;
   }
   LRESULT hit = HTCLIENT;
@@ -455,7 +436,7 @@ void RouteMouseButton(MouseButton button, bool down, POINT screen, HWND over) {
     bool needActivate;
     {
       auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       needActivate = s.active != root || !s.appActive;
     }
     if (needActivate) {
@@ -471,8 +452,7 @@ void RouteMouseButton(MouseButton button, bool down, POINT screen, HWND over) {
   bool dbl = false;
   WPARAM mk;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     mk = MouseKeysLocked();
     if (down) {
@@ -505,8 +485,7 @@ void RouteMouseButton(MouseButton button, bool down, POINT screen, HWND over) {
 
 void RouteMouseWheel(int delta, POINT screen, HWND over) {
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     In().cursor = screen;
   }
   HWND capture = GetCapture();
@@ -514,8 +493,7 @@ void RouteMouseWheel(int delta, POINT screen, HWND over) {
   if (target == nullptr) return;
   WPARAM mk;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (!EnabledChainLocked(target)) return;
     mk = MouseKeysLocked();
   }
@@ -524,8 +502,7 @@ void RouteMouseWheel(int delta, POINT screen, HWND over) {
 
 void RoutePointerLeft() {
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     In().over = nullptr;
   }
   CheckLeave(nullptr);
@@ -535,8 +512,7 @@ void RouteKey(UINT vk, bool down, UINT scanCode, bool extended, DWORD ch) {
   vk &= 0xFF;
   bool wasDown, alt, ctrl;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& k = In().keys;
     wasDown = (k[vk] & 0x80) != 0;
     if (down) {
@@ -564,8 +540,7 @@ void RouteText(const std::wstring& text) {
   if (target == nullptr) return;
   bool endComposition = false;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (in.composing) {
       in.composing = false;
@@ -592,8 +567,7 @@ void RouteComposition(const std::wstring& text, int cursor) {
   if (target == nullptr) return;
   bool start = false, end = false;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (!in.composing && !text.empty()) {
       in.composing = true;
@@ -659,8 +633,7 @@ BOOL ImmReleaseContext(HWND /*hwnd*/, HIMC context) {
 
 LONG_PTR ImmGetCompositionStringW(HIMC context, DWORD index, void* buffer, DWORD bufferBytes) {
   if (context == nullptr) return -1;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   auto& in = In();
   const std::u16string units = ToUtf16(in.composition);
   if (index == GCS_CURSORPOS) {
@@ -691,8 +664,7 @@ BOOL ImmSetCompositionWindow(HIMC context, const COMPOSITIONFORM* form) {
 void BeginTextInput(HWND hwnd) {
   if (!IsWindow(hwnd)) return;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     In().textInput = hwnd;
   }
   if (WindowBackend* backend = CurrentBackend()) backend->TextInputWanted(hwnd, true);
@@ -700,8 +672,7 @@ void BeginTextInput(HWND hwnd) {
 
 void EndTextInput(HWND hwnd) {
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto& in = In();
     if (in.textInput != hwnd) return;
     in.textInput = nullptr;
@@ -714,8 +685,7 @@ void EndTextInput(HWND hwnd) {
 }
 
 HWND GetTextInputWindow() {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return In().textInput;
 }
 
@@ -749,8 +719,7 @@ int CursorId(HCURSOR cursor) {
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR old;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     old = In().cursorHandle;
     In().cursorHandle = cursor;
   }
@@ -761,8 +730,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return In().cursorHandle;
 }
 

@@ -55,7 +55,7 @@ struct ThreadQueueHolder {
     std::vector<HWND> mine;
     {
       auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       for (HWND t : s.topLevels) {
         Window* w = FindLocked(t);
         if (w != nullptr && w->thread == queue->thread) mine.push_back(t);
@@ -159,8 +159,7 @@ void WaitForWork(Queue& q, std::optional<Clock::time_point> deadline) {
 std::vector<HWND> FilterSet(HWND filter) {
   std::vector<HWND> out;
   if (filter == nullptr || filter == reinterpret_cast<HWND>(-1)) return out;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   std::vector<HWND> stack{filter};
   while (!stack.empty()) {
     HWND h = stack.back();
@@ -182,7 +181,7 @@ bool MatchesWindow(HWND hwnd, HWND filter, const std::vector<HWND>& set) {
 }
 
 // The first window of this thread that waits for WM_PAINT, parents before children.
-HWND FindPaintLocked(DWORD thread, HWND filter, const std::vector<HWND>& set) {
+HWND FindPaintLocked(DWORD thread, HWND filter, const std::vector<HWND>& set) ORVEK_REQUIRES(g_windowLock) {
   auto& s = State();
   std::vector<HWND> stack(s.topLevels.rbegin(), s.topLevels.rend());
   while (!stack.empty()) {
@@ -249,8 +248,7 @@ Got Fetch(MSG* out, HWND filter, UINT min, UINT max, UINT remove, bool wait) {
     if (InRange(WM_PAINT, min, max)) {
       HWND paint;
       {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
+        plat::MutexLock guard(g_windowLock);
         paint = FindPaintLocked(q->thread, filter, set);
       }
       if (paint != nullptr) {
@@ -363,8 +361,7 @@ BOOL PostTo(const std::shared_ptr<Queue>& q, const MSG& msg, std::shared_ptr<voi
 std::shared_ptr<Queue> QueueOfWindow(HWND hwnd) {
   DWORD thread;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return nullptr;
     thread = w->thread;
@@ -451,8 +448,7 @@ using namespace detail;
 BOOL GetMessageW(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
   if (msg == nullptr) return -1;
   if (hwnd != nullptr && hwnd != reinterpret_cast<HWND>(-1)) {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr || w->thread != ThisThread()) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -516,8 +512,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
   if (msg->hwnd == nullptr) return 0;
   std::uint64_t serial = 0;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(msg->hwnd);
     if (w == nullptr || w->thread != ThisThread()) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -548,8 +543,7 @@ LRESULT DispatchMessageW(const MSG* msg) {
     }
   }
   if (msg->message == WM_PAINT) {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(msg->hwnd);
     if (w != nullptr && w->hasUpdate && w->updateSerial == serial) {
       w->hasUpdate = false;
@@ -587,8 +581,7 @@ BOOL PostThreadMessageW(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   DWORD thread;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -608,8 +601,7 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 BOOL RunOnWindowThread(HWND hwnd, const std::function<void()>& task) {
   DWORD thread;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     thread = w->thread;

@@ -45,8 +45,7 @@ void Present(HWND hwnd, RECT rect) {
   if (backend == nullptr || IsRectEmpty(&rect)) return;
   HWND root;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return;
     root = RootLocked(hwnd);
@@ -76,7 +75,7 @@ inline std::uint32_t Over(std::uint32_t dst, std::uint32_t src) {
   return ch(24) | ch(16) | ch(8) | ch(0);
 }
 
-void ComposeLocked(const Window& w, gfx::Surface& out, int ox, int oy) {
+void ComposeLocked(const Window& w, gfx::Surface& out, int ox, int oy) ORVEK_REQUIRES(g_windowLock) {
   for (int y = 0; y < w.surface.Height(); ++y) {
     const int ty = oy + y;
     if (ty < 0 || ty >= out.Height()) continue;
@@ -100,8 +99,7 @@ void ComposeLocked(const Window& w, gfx::Surface& out, int ox, int oy) {
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   DWORD thread;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -126,8 +124,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return 0;
   if (!w->hasUpdate) return 1;
@@ -145,8 +142,7 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase) {
   bool sendErase = false;
   BOOL result;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     if (rect != nullptr) *rect = w->hasUpdate ? w->update : RECT{};
@@ -170,15 +166,13 @@ BOOL UpdateWindow(HWND hwnd) {
     ok = 1;
     std::uint64_t serial;
     {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       Window* w = FindLocked(hwnd);
       if (w == nullptr || !w->hasUpdate || !VisibleChainLocked(hwnd) || (w->style & WS_MINIMIZE)) return;
       serial = w->updateSerial;
     }
     CallProc(hwnd, WM_PAINT, 0, 0);
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w != nullptr && w->hasUpdate && w->updateSerial == serial) {
       w->hasUpdate = false;
@@ -206,8 +200,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   }
   bool erase;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     *ps = PAINTSTRUCT{};
     ps->rcPaint = w->hasUpdate ? w->update : RECT{};
     erase = w->hasUpdate && w->erase;
@@ -245,15 +238,13 @@ int ReleaseDC(HWND hwnd, HDC dc) {
 }
 
 gfx::Surface* GetWindowSurface(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   return w != nullptr ? &w->surface : nullptr;
 }
 
 gfx::Surface ComposeWindowImage(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return gfx::Surface();
   gfx::Surface out(w->surface.Width(), w->surface.Height());
@@ -264,8 +255,7 @@ gfx::Surface ComposeWindowImage(HWND hwnd) {
 BOOL UpdateLayeredWindow(HWND hwnd, gfx::HDC /*dstDC*/, const POINT* dstPoint, const SIZE* size, gfx::HDC srcDC,
                          const POINT* srcPoint, COLORREF key, const BLENDFUNCTION* blend, DWORD flags) {
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr || (w->exStyle & WS_EX_LAYERED) == 0) {
       SetLastError(w == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
@@ -287,8 +277,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, gfx::HDC /*dstDC*/, const POINT* dstPoint, c
       0xFF000000u | ((key & 0xFF) << 16) | (key & 0xFF00) | ((key >> 16) & 0xFF);  // COLORREF is BGR
   RECT client;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     gfx::Surface& dst = w->surface;
@@ -317,8 +306,7 @@ BOOL UpdateLayeredWindow(HWND hwnd, gfx::HDC /*dstDC*/, const POINT* dstPoint, c
 
 BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr || (w->exStyle & WS_EX_LAYERED) == 0) return 0;
     w->layeredKey = key;
@@ -330,8 +318,7 @@ BOOL SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags
 }
 
 BOOL GetLayeredWindowAttributes(HWND hwnd, COLORREF* key, BYTE* alpha, DWORD* flags) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr || (w->exStyle & WS_EX_LAYERED) == 0) return 0;
   if (key != nullptr) *key = w->layeredKey;

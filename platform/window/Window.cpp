@@ -26,8 +26,9 @@ namespace detail {
 
 namespace {
 
-// The system classes that exist before the program registers any of its own.
-void AddSystemClasses(WindowState& s) {
+// The system classes that exist before the program registers any of its own; added while the
+// state is built, before any thread can reach it (and a caller may already hold the lock).
+void AddSystemClasses(WindowState& s) ORVEK_NO_THREAD_SAFETY_ANALYSIS {
   auto edit = std::make_shared<WindowClass>();
   edit->name = WC_EDITW;
   edit->style = CS_DBLCLKS;
@@ -38,6 +39,8 @@ void AddSystemClasses(WindowState& s) {
 }
 
 }  // namespace
+
+plat::Mutex g_windowLock;
 
 WindowState& State() {
   static WindowState* state = [] {
@@ -58,7 +61,7 @@ Window* FindLocked(HWND hwnd) {
 
 std::shared_ptr<Window> Find(HWND hwnd) {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   auto it = s.windows.find(hwnd);
   return it == s.windows.end() ? nullptr : it->second;
 }
@@ -124,8 +127,7 @@ HWND DeepestChildLocked(HWND hwnd, POINT client) {
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   WNDPROC proc = nullptr;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     proc = w->proc;
@@ -159,7 +161,7 @@ std::wstring Fold(const wchar_t* text) {
   return out;
 }
 
-std::shared_ptr<WindowClass> FindClassLocked(const wchar_t* name) {
+std::shared_ptr<WindowClass> FindClassLocked(const wchar_t* name) ORVEK_REQUIRES(g_windowLock) {
   if (name == nullptr) return nullptr;
   auto& s = State();
   if (IS_INTRESOURCE(name)) {
@@ -176,13 +178,13 @@ std::shared_ptr<WindowClass> FindClassLocked(const wchar_t* name) {
   return nullptr;
 }
 
-HWND NewHandleLocked() {
+HWND NewHandleLocked() ORVEK_REQUIRES(g_windowLock) {
   auto& s = State();
   s.nextHandle += 4;
   return reinterpret_cast<HWND>(s.nextHandle);
 }
 
-void InsertTopLevelLocked(HWND hwnd, bool topmost, bool atFront) {
+void InsertTopLevelLocked(HWND hwnd, bool topmost, bool atFront) ORVEK_REQUIRES(g_windowLock) {
   auto& z = State().topLevels;
   z.erase(std::remove(z.begin(), z.end(), hwnd), z.end());
   std::size_t firstPlain = 0;
@@ -201,15 +203,14 @@ void InsertTopLevelLocked(HWND hwnd, bool topmost, bool atFront) {
 }
 
 // The sibling list a window lives in.
-std::vector<HWND>* SiblingsLocked(Window& w) {
+std::vector<HWND>* SiblingsLocked(Window& w) ORVEK_REQUIRES(g_windowLock) {
   if ((w.style & WS_CHILD) == 0) return &State().topLevels;
   Window* p = FindLocked(w.parent);
   return p != nullptr ? &p->children : nullptr;
 }
 
 bool OnOwnThread(HWND hwnd, DWORD* thread) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return false;
   *thread = w->thread;
@@ -237,8 +238,7 @@ void NotifyBackendMoved(HWND hwnd) {
   RECT rect;
   bool top = false;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return;
     top = IsTopLevelLocked(*w);
@@ -253,8 +253,7 @@ void ContentChanged(HWND hwnd) {
   HWND root;
   RECT dirty;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     root = RootLocked(hwnd);
     Window* r = FindLocked(root);
     if (r == nullptr) return;
@@ -265,8 +264,7 @@ void ContentChanged(HWND hwnd) {
 
 // Hide / show without messages to the window itself; returns whether visibility changed.
 bool SetVisibleFlag(HWND hwnd, bool visible) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return false;
   const bool was = (w->style & WS_VISIBLE) != 0;
@@ -286,8 +284,7 @@ bool SetVisibleFlag(HWND hwnd, bool visible) {
 void AfterVisibility(HWND hwnd, bool visible, bool activate) {
   bool top = false;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return;
     top = IsTopLevelLocked(*w);
@@ -309,14 +306,12 @@ void SendDestroy(HWND hwnd) {
   CallProc(hwnd, WM_DESTROY, 0, 0);
   std::vector<HWND> children;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (Window* w = FindLocked(hwnd)) children = w->children;
   }
   for (HWND c : children) {
     {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       if (Window* cw = FindLocked(c)) cw->destroying = true;
     }
     SendDestroy(c);
@@ -328,8 +323,7 @@ void SendNcDestroyAndRemove(HWND hwnd) {
   DWORD thread = 0;
   bool top = false;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return;
     children = w->children;
@@ -348,7 +342,7 @@ void SendNcDestroyAndRemove(HWND hwnd) {
   std::shared_ptr<Window> keep;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto it = s.windows.find(hwnd);
     if (it == s.windows.end()) return;
     keep = it->second;
@@ -366,8 +360,7 @@ void DropFocusInside(HWND hwnd) {
   HWND focus = GetFocus();
   bool inside = false;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     for (Window* f = FindLocked(focus); f != nullptr; f = FindLocked(f->parent)) {
       if (f->handle == hwnd) inside = true;
       if ((f->style & WS_CHILD) == 0) break;
@@ -384,7 +377,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* cls) {
     return 0;
   }
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   if (FindClassLocked(cls->lpszClassName) != nullptr) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -423,7 +416,7 @@ ATOM RegisterClassW(const WNDCLASSW* cls) {
 
 BOOL UnregisterClassW(const wchar_t* className, HINSTANCE /*instance*/) {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   auto c = FindClassLocked(className);
   if (c == nullptr) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -434,8 +427,7 @@ BOOL UnregisterClassW(const wchar_t* className, HINSTANCE /*instance*/) {
 }
 
 BOOL GetClassInfoExW(HINSTANCE /*instance*/, const wchar_t* className, WNDCLASSEXW* out) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   auto c = FindClassLocked(className);
   if (c == nullptr || out == nullptr) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
@@ -457,8 +449,7 @@ BOOL GetClassInfoExW(HINSTANCE /*instance*/, const wchar_t* className, WNDCLASSE
 
 int GetClassNameW(HWND hwnd, wchar_t* buffer, int maxCount) {
   if (buffer == nullptr || maxCount <= 0) return 0;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) {
     buffer[0] = 0;
@@ -486,7 +477,7 @@ HWND CreateWindowExW(DWORD exStyle, const wchar_t* className, const wchar_t* win
   bool child = (style & WS_CHILD) != 0;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     auto cls = FindClassLocked(className);
     if (cls == nullptr) {
       SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
@@ -586,7 +577,7 @@ BOOL DestroyWindow(HWND hwnd) {
   std::vector<HWND> owned;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -615,8 +606,7 @@ BOOL DestroyWindow(HWND hwnd) {
   // Hidden first: the activation, focus and capture move away before WM_DESTROY.
   bool wasVisible;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     wasVisible = w != nullptr && (w->style & WS_VISIBLE) != 0;
   }
@@ -633,14 +623,12 @@ BOOL DestroyWindow(HWND hwnd) {
 
 BOOL IsWindow(HWND hwnd) {
   if (hwnd == DesktopHandle()) return 1;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return FindLocked(hwnd) != nullptr ? 1 : 0;
 }
 
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -666,8 +654,7 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index) {
 }
 
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -723,8 +710,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     *rect = RECT{0, 0, info.width, info.height};
     return 1;
   }
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -738,8 +724,7 @@ BOOL GetWindowRect(HWND hwnd, RECT* rect) {
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   if (rect == nullptr) return 0;
   if (hwnd == DesktopHandle()) return GetWindowRect(hwnd, rect);
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -768,7 +753,7 @@ BOOL SetWindowPosHere(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
   bool top;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     top = IsTopLevelLocked(*w);
@@ -785,7 +770,7 @@ BOOL SetWindowPosHere(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
           unchanged = it == sib->begin();
           if (!unchanged && top && !topmost) {
             // On top of the plain windows already when everything before it is topmost.
-            unchanged = std::all_of(sib->begin(), it, [](HWND h) {
+            unchanged = std::all_of(sib->begin(), it, [](HWND h) ORVEK_REQUIRES(g_windowLock) {
               Window* o = FindLocked(h);
               return o != nullptr && (o->exStyle & WS_EX_TOPMOST) != 0;
             });
@@ -818,7 +803,7 @@ BOOL SetWindowPosHere(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
   bool moved = false, sized = false, raised = false;
   {
     auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     RECT r = w->rect;
@@ -897,8 +882,7 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 BOOL ClientToScreen(HWND hwnd, POINT* pt) {
   if (pt == nullptr) return 0;
   if (hwnd == DesktopHandle()) return 1;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return 0;
   POINT o = ClientOriginLocked(*w);
@@ -910,8 +894,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* pt) {
 BOOL ScreenToClient(HWND hwnd, POINT* pt) {
   if (pt == nullptr) return 0;
   if (hwnd == DesktopHandle()) return 1;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return 0;
   POINT o = ClientOriginLocked(*w);
@@ -934,7 +917,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
 
 HWND WindowFromPoint(POINT screenPt) {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   for (HWND t : s.topLevels) {
     Window* w = FindLocked(t);
     if (w == nullptr || (w->style & WS_VISIBLE) == 0 || (w->style & WS_MINIMIZE) != 0) continue;
@@ -947,8 +930,7 @@ HWND WindowFromPoint(POINT screenPt) {
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT clientPt) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(parent);
   if (w == nullptr) return nullptr;
   RECT client{0, 0, RectWidth(w->rect), RectHeight(w->rect)};
@@ -966,8 +948,7 @@ BOOL ShowWindowHere(HWND hwnd, int cmd) {
   bool wasVisible, minimized, maximized, top, noActivate;
   RECT restore;
   {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     Window* w = FindLocked(hwnd);
     if (w == nullptr) return 0;
     wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -981,8 +962,7 @@ BOOL ShowWindowHere(HWND hwnd, int cmd) {
   if (cmd == SW_FORCEMINIMIZE) cmd = SW_MINIMIZE;
 
   auto setState = [&](DWORD add, DWORD remove) {
-    auto& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
+    plat::MutexLock guard(g_windowLock);
     if (Window* w = FindLocked(hwnd)) {
       if ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) == 0) w->restoreRect = w->rect;
       w->style = (w->style & ~remove) | add;
@@ -1072,8 +1052,7 @@ BOOL ShowWindowHere(HWND hwnd, int cmd) {
         }
         setState(WS_MAXIMIZE, WS_MINIMIZE);
         if (!maximized) {
-          auto& s = State();
-          std::lock_guard<std::mutex> guard(s.lock);
+          plat::MutexLock guard(g_windowLock);
           if (Window* w = FindLocked(hwnd)) w->restoreRect = restore;
         }
         SetWindowPosHere(hwnd, nullptr, mmi.ptMaxPosition.x, mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
@@ -1098,21 +1077,18 @@ BOOL ShowWindow(HWND hwnd, int cmdShow) {
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   return VisibleChainLocked(hwnd) ? 1 : 0;
 }
 
 BOOL IsIconic(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   return w != nullptr && (w->style & WS_MINIMIZE) != 0 ? 1 : 0;
 }
 
 BOOL IsZoomed(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   return w != nullptr && (w->style & WS_MAXIMIZE) != 0 && (w->style & WS_MINIMIZE) == 0 ? 1 : 0;
 }
@@ -1122,8 +1098,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   OnWindowThread(hwnd, [&] {
     bool changed = false;
     {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       Window* w = FindLocked(hwnd);
       if (w == nullptr) return;
       wasDisabled = (w->style & WS_DISABLED) != 0 ? 1 : 0;
@@ -1147,15 +1122,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   return w != nullptr && (w->style & WS_DISABLED) == 0 ? 1 : 0;
 }
 
 HWND GetParent(HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return nullptr;
   if (w->style & WS_CHILD) return w->parent;
@@ -1165,7 +1138,7 @@ HWND GetParent(HWND hwnd) {
 
 HWND GetWindow(HWND hwnd, UINT relation) {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   if (hwnd == DesktopHandle()) {
     if (relation == GW_CHILD) return s.topLevels.empty() ? nullptr : s.topLevels.front();
     return nullptr;
@@ -1201,8 +1174,7 @@ HWND GetDesktopWindow() { return DesktopHandle(); }
 HWND GetTopWindow(HWND parent) { return GetWindow(parent == nullptr ? DesktopHandle() : parent, GW_CHILD); }
 
 HWND GetAncestor(HWND hwnd, UINT flags) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return nullptr;
   switch (flags) {
@@ -1218,8 +1190,7 @@ HWND GetAncestor(HWND hwnd, UINT flags) {
 }
 
 BOOL IsChild(HWND parent, HWND hwnd) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   for (Window* w = FindLocked(hwnd); w != nullptr && (w->style & WS_CHILD); w = FindLocked(w->parent)) {
     if (w->parent == parent) return 1;
   }
@@ -1227,8 +1198,7 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (processId != nullptr) *processId = w != nullptr ? 1 : 0;
   return w != nullptr ? w->thread : 0;
@@ -1254,8 +1224,7 @@ std::wstring GetWindowTextString(HWND hwnd) {
     return out;
   }
   // Another thread reads the stored text without waiting for the window's thread.
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   return w != nullptr ? w->title : L"";
 }
@@ -1273,8 +1242,7 @@ int GetWindowTextLengthW(HWND hwnd) { return static_cast<int>(GetWindowTextStrin
 
 BOOL SetPropW(HWND hwnd, const wchar_t* name, HANDLE data) {
   if (name == nullptr) return 0;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -1293,8 +1261,7 @@ BOOL SetPropW(HWND hwnd, const wchar_t* name, HANDLE data) {
 
 HANDLE GetPropW(HWND hwnd, const wchar_t* name) {
   if (name == nullptr) return nullptr;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return nullptr;
   const std::wstring key = Fold(name);
@@ -1306,8 +1273,7 @@ HANDLE GetPropW(HWND hwnd, const wchar_t* name) {
 
 HANDLE RemovePropW(HWND hwnd, const wchar_t* name) {
   if (name == nullptr) return nullptr;
-  auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   Window* w = FindLocked(hwnd);
   if (w == nullptr) return nullptr;
   const std::wstring key = Fold(name);
@@ -1323,7 +1289,7 @@ HANDLE RemovePropW(HWND hwnd, const wchar_t* name) {
 
 HWND FindWindowW(const wchar_t* className, const wchar_t* windowName) {
   auto& s = State();
-  std::lock_guard<std::mutex> guard(s.lock);
+  plat::MutexLock guard(g_windowLock);
   const std::wstring cls = Fold(className);
   for (HWND t : s.topLevels) {
     Window* w = FindLocked(t);
@@ -1353,8 +1319,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: return 0;
     case WM_SETTEXT: {
       {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
+        plat::MutexLock guard(g_windowLock);
         Window* w = FindLocked(hwnd);
         if (w == nullptr) return 0;
         const auto* text = reinterpret_cast<const wchar_t*>(lParam);
@@ -1366,8 +1331,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: {
       auto* out = reinterpret_cast<wchar_t*>(lParam);
       if (out == nullptr || wParam == 0) return 0;
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       Window* w = FindLocked(hwnd);
       if (w == nullptr) return 0;
       const std::size_t n = std::min(w->title.size(), static_cast<std::size_t>(wParam) - 1);
@@ -1376,8 +1340,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(n);
     }
     case WM_GETTEXTLENGTH: {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       Window* w = FindLocked(hwnd);
       return w != nullptr ? static_cast<LRESULT>(w->title.size()) : 0;
     }
@@ -1390,8 +1353,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HWND parent = nullptr;
       HCURSOR cursor = nullptr;
       {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
+        plat::MutexLock guard(g_windowLock);
         Window* w = FindLocked(hwnd);
         if (w == nullptr) return 0;
         if (w->style & WS_CHILD) parent = w->parent;
@@ -1408,8 +1370,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HWND parent = nullptr;
       DWORD ex = 0;
       {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
+        plat::MutexLock guard(g_windowLock);
         Window* w = FindLocked(hwnd);
         if (w == nullptr) return MA_NOACTIVATE;
         if (w->style & WS_CHILD) parent = w->parent;
@@ -1429,8 +1390,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEHWHEEL: {
       HWND parent = nullptr;
       {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
+        plat::MutexLock guard(g_windowLock);
         Window* w = FindLocked(hwnd);
         if (w != nullptr && (w->style & WS_CHILD)) parent = w->parent;
       }
@@ -1441,8 +1401,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wp == nullptr) return 0;
       RECT r;
       {
-        auto& s = State();
-        std::lock_guard<std::mutex> guard(s.lock);
+        plat::MutexLock guard(g_windowLock);
         Window* w = FindLocked(hwnd);
         if (w == nullptr) return 0;
         r = w->rect;

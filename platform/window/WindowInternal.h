@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ThreadAnnotations.h"
 #include "platform/gfx/Surface.h"
 #include "platform/os/Clock.h"
 #include "platform/window/Backend.h"
@@ -66,17 +67,21 @@ struct Window {
   bool destroying = false;
 };
 
+// The lock of the window layer's shared state: the window table below and the input state of
+// Input.cpp.  A global rather than a member so that the lock annotations name one lock however
+// the state is reached.
+extern plat::Mutex g_windowLock;
+
 struct WindowState {
-  std::mutex lock;
-  std::unordered_map<HWND, std::shared_ptr<Window>> windows;
-  std::vector<HWND> topLevels;  // z-order, front first (topmost windows first)
-  std::vector<std::shared_ptr<WindowClass>> classes;
-  std::uintptr_t nextHandle = 0x10020;
-  ATOM nextAtom = 0xC000;
-  HWND active = nullptr;
-  HWND focus = nullptr;
-  HWND capture = nullptr;
-  bool appActive = false;
+  std::unordered_map<HWND, std::shared_ptr<Window>> windows ORVEK_GUARDED_BY(g_windowLock);
+  std::vector<HWND> topLevels ORVEK_GUARDED_BY(g_windowLock);  // z-order, front first (topmost windows first)
+  std::vector<std::shared_ptr<WindowClass>> classes ORVEK_GUARDED_BY(g_windowLock);
+  std::uintptr_t nextHandle ORVEK_GUARDED_BY(g_windowLock) = 0x10020;
+  ATOM nextAtom ORVEK_GUARDED_BY(g_windowLock) = 0xC000;
+  HWND active ORVEK_GUARDED_BY(g_windowLock) = nullptr;
+  HWND focus ORVEK_GUARDED_BY(g_windowLock) = nullptr;
+  HWND capture ORVEK_GUARDED_BY(g_windowLock) = nullptr;
+  bool appActive ORVEK_GUARDED_BY(g_windowLock) = false;
 };
 WindowState& State();
 
@@ -84,22 +89,22 @@ WindowState& State();
 HWND DesktopHandle();
 
 // Lookups: under the lock (Locked) or taking it.
-Window* FindLocked(HWND hwnd);
+Window* FindLocked(HWND hwnd) ORVEK_REQUIRES(g_windowLock);
 std::shared_ptr<Window> Find(HWND hwnd);
-bool IsTopLevelLocked(const Window& w);
-HWND RootLocked(HWND hwnd);
+bool IsTopLevelLocked(const Window& w) ORVEK_REQUIRES(g_windowLock);
+HWND RootLocked(HWND hwnd) ORVEK_REQUIRES(g_windowLock);
 // The client area's top-left corner in screen coordinates.
-POINT ClientOriginLocked(const Window& w);
-bool VisibleChainLocked(HWND hwnd);
-bool EnabledChainLocked(HWND hwnd);
+POINT ClientOriginLocked(const Window& w) ORVEK_REQUIRES(g_windowLock);
+bool VisibleChainLocked(HWND hwnd) ORVEK_REQUIRES(g_windowLock);
+bool EnabledChainLocked(HWND hwnd) ORVEK_REQUIRES(g_windowLock);
 // The deepest visible child of hwnd (or hwnd) under a point in hwnd's client coordinates.
-HWND DeepestChildLocked(HWND hwnd, POINT client);
+HWND DeepestChildLocked(HWND hwnd, POINT client) ORVEK_REQUIRES(g_windowLock);
 
 // Calls the window procedure on this thread (0 for a bad handle).
 LRESULT CallProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Sizes the surface to the client area (keeping what fits) and invalidates the new client.
-void ResizeSurfaceLocked(Window& w, int width, int height);
+void ResizeSurfaceLocked(Window& w, int width, int height) ORVEK_REQUIRES(g_windowLock);
 
 // The layer's parts tidy up after a window is gone (called on the window's thread).
 void ForgetWindowTimers(HWND hwnd, DWORD thread);

@@ -26,8 +26,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   } else {
     DWORD thread;
     {
-      auto& s = State();
-      std::lock_guard<std::mutex> guard(s.lock);
+      plat::MutexLock guard(g_windowLock);
       Window* w = FindLocked(hwnd);
       if (w == nullptr) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
