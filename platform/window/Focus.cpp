@@ -97,7 +97,7 @@ void ActivateOtherThan(HWND hwnd) {
     auto& s = State();
     plat::MutexLock guard(g_windowLock);
     if (s.active != hwnd || hwnd == nullptr) return;
-    auto usable = [&](HWND h) {
+    auto usable = [&](HWND h) ORVEK_REQUIRES(g_windowLock) {
       Window* w = FindLocked(h);
       return w != nullptr && h != hwnd && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE) &&
              !(w->style & WS_DISABLED) && !(w->exStyle & WS_EX_NOACTIVATE);
