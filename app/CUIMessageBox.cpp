@@ -16,8 +16,7 @@ constexpr int kTextOkSingle = 20;
 constexpr int kTextOk = 23;
 constexpr int kTextCancel = 25;
 constexpr int kFontSize = 16;
-// The box at 100 %: WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 430 x 230.
-constexpr unsigned long kBoxStyle = 0x86000000;
+// The box at 100 %.
 constexpr int kBoxWidth = 430;
 constexpr int kBoxHeight = 230;
 // The colour of caption texts: white.
@@ -97,7 +96,7 @@ int ShowMessageBox(plat::HWND parent, const Tessel::CString& title, const Tessel
   box.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
   // Hidden until ShowModal shows it with its first frame, centred; as large as its owner's scale
   // asks, within the work area.
-  if (box.CreateScaled(parent, L"MessageBox", kBoxStyle, plat::WS_EX_TOOLWINDOW, CRect(0, 0, kBoxWidth, kBoxHeight)) ==
+  if (box.CreateScaled(parent, L"MessageBox", Tessel::kPopupStyle, plat::WS_EX_TOOLWINDOW, CRect(0, 0, kBoxWidth, kBoxHeight)) ==
       nullptr)
     return -1;
   box.CenterWindow();

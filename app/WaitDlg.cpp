@@ -52,10 +52,8 @@ CRect WaitDialogRect(plat::HWND parent, int size) {
 }
 
 unsigned ShowWaitDialog(plat::HWND parent, WaitDlg& dialog) {
-  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
-  // first frame; at its owner's scale, over its owner.
-  constexpr unsigned long kHiddenStyle = 0x86000000;
-  if (dialog.CreateScaled(parent, L"WaitDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+  // Hidden until ShowModal shows it with its first frame; at its owner's scale, over its owner.
+  if (dialog.CreateScaled(parent, L"WaitDlg", Tessel::kPopupStyle, plat::WS_EX_TOOLWINDOW,
                           CRect(0, 0, WaitDlg::kSize, WaitDlg::kSize)) == nullptr) {
     return static_cast<unsigned>(-1);
   }

@@ -275,10 +275,8 @@ void DonglePairDlg::Fail(Outcome outcome, int textId) {
 bool CreateDonglePairDialog(plat::HWND parent, DonglePairDlg& dialog) {
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
-  // first frame; at its owner's scale, over its owner.
-  constexpr unsigned long kHiddenStyle = 0x86000000;
-  if (dialog.CreateScaled(parent, L"DonglePairDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+  // Hidden until ShowModal shows it with its first frame; at its owner's scale, over its owner.
+  if (dialog.CreateScaled(parent, L"DonglePairDlg", Tessel::kPopupStyle, plat::WS_EX_TOOLWINDOW,
                           CRect(0, 0, DonglePairDlg::kWidth, DonglePairDlg::kHeight)) == nullptr) {
     return false;
   }

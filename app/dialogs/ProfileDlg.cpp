@@ -163,12 +163,10 @@ void ProfileDlg::Post(unsigned action, int profile) {
 unsigned RunProfileDialog(plat::HWND parent, CRect screenRect, ProfileDlg& dialog) {
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  // The place comes from the main window, in its pixels already; the popup is drawn at its scale.
-  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
-  // first frame.
+  // The place comes from the main window, in its pixels already; the popup is drawn at its scale,
+  // hidden until ShowModal shows it with its first frame.
   dialog.SetScale(Tessel::PaintManager::ScaleForOwner(parent));
-  constexpr unsigned long kHiddenStyle = 0x86000000;
-  if (dialog.Create(parent, L"ProfileDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW, screenRect) == nullptr) {
+  if (dialog.Create(parent, L"ProfileDlg", Tessel::kPopupStyle, plat::WS_EX_TOOLWINDOW, screenRect) == nullptr) {
     return static_cast<unsigned>(-1);
   }
   // The modal run disables the main window; a click on it is a click elsewhere all the same, so

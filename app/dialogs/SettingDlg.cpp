@@ -379,10 +379,8 @@ bool SettingDlg::Checked(unsigned id) {
 unsigned RunSettingDialog(plat::HWND parent, SettingDlg& dialog) {
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
-  // first frame, centred; at its owner's scale within the work area.
-  constexpr unsigned long kHiddenStyle = 0x86000000;
-  if (dialog.CreateScaled(parent, L" Setting Window", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+  // Hidden until ShowModal shows it with its first frame, centred; at its owner's scale.
+  if (dialog.CreateScaled(parent, L" Setting Window", Tessel::kPopupStyle, plat::WS_EX_TOOLWINDOW,
                           CRect(0, 0, SettingDlg::kWidth, SettingDlg::kHeight)) == nullptr) {
     return static_cast<unsigned>(-1);
   }

@@ -165,10 +165,8 @@ void UpgradeDlg::RunTool() {
 unsigned RunUpgradeDialog(plat::HWND parent, UpgradeDlg& dialog) {
   dialog.LoadBKImage(L"bk_prompt.png");
   dialog.SetBackMode(Tessel::BACK_MODE_FRAME, 30);
-  // Hidden (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) until ShowModal shows it with its
-  // first frame; at its owner's scale, over its owner.
-  constexpr unsigned long kHiddenStyle = 0x86000000;
-  if (dialog.CreateScaled(parent, L"UpgradeDlg", kHiddenStyle, plat::WS_EX_TOOLWINDOW,
+  // Hidden until ShowModal shows it with its first frame; at its owner's scale, over its owner.
+  if (dialog.CreateScaled(parent, L"UpgradeDlg", Tessel::kPopupStyle, plat::WS_EX_TOOLWINDOW,
                           CRect(0, 0, UpgradeDlg::kWidth, UpgradeDlg::kHeight)) == nullptr) {
     return static_cast<unsigned>(-1);
   }

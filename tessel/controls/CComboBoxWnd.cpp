@@ -1,6 +1,7 @@
 #include "tessel/controls/CComboBoxWnd.h"
 
 #include "platform/window/ShowCommand.h"
+#include "tessel/core/MDialog.h"
 #include "tessel/core/Notifications.h"
 
 namespace Tessel {
@@ -15,8 +16,7 @@ void CComboBoxWnd::SetContent(std::vector<CComboBoxList::Item> items, int curSel
 
 bool CComboBoxWnd::Open(HWND owner, CRect rect) {
   if (m_hWnd != nullptr) return true;
-  // WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN.
-  if (Create(owner, kTitle, 0x86000000, 0, rect) == nullptr) return false;
+  if (Create(owner, kTitle, kPopupStyle, 0, rect) == nullptr) return false;
   ShowWindow(plat::SW_SHOWNORMAL);
   return true;
 }

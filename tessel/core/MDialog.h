@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/window/Messages.h"
+#include "platform/window/WindowStyles.h"
 #include "tessel/core/MAirBladder.h"
 #include "tessel/core/MObject.h"
 #include "tessel/core/MWindow.h"
@@ -21,6 +22,10 @@ class MControl;
 
 // Closes a dialog with the result in wParam.
 constexpr UINT WM_TESSEL_CLOSE = plat::WM_USER + 66;  // 1090
+
+// The style of the skinned popups (dialogs, message boxes, drop-downs): a popup that clips its
+// siblings and children, created hidden so that it is shown with its first frame.
+constexpr unsigned long kPopupStyle = plat::WS_POPUP | plat::WS_CLIPSIBLINGS | plat::WS_CLIPCHILDREN;
 
 class MDialog : public MWindow, public MObject {
  public:

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -103,24 +104,6 @@ std::map<std::string, std::string> SdlProgramEnvironment(const testing_support::
   return env;
 }
 
-TEST(DriverSdl, SecondStartBringsTheHiddenFirstWindowForward) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  testing_support::TempDir root;
-  auto env = SdlProgramEnvironment(root);
-
-  // Started by the desktop's autostart: hidden, only in the tray.
-  ChildProcess first(kProgram, {"--simulate", "-autorun"}, env);
-  ASSERT_TRUE(first.WaitForLine("ready", 60s)) << first.Errors();
-  EXPECT_FALSE(MainWindowViewable());
-
-  ChildProcess second(kProgram, {"--simulate"}, env);
-  EXPECT_EQ(second.Wait(60s), 0) << second.Errors();
-  EXPECT_TRUE(WaitUntilViewable(10s));
-
-  first.Signal(SIGTERM);
-  EXPECT_EQ(first.Wait(60s), 0) << first.Errors();
-}
-
 // Clicks at points of the main window's client area, as the user's pointer would.
 class PointerOnWindow {
  public:
@@ -176,6 +159,52 @@ class PointerOnWindow {
   Display* m_display;
 };
 
+// The program on the test's display against the simulated mice, with a home of its own, and a
+// pointer to click on its window with.
+class DriverSdl : public ::testing::Test {
+ protected:
+  // Starts the program and waits until its window is up and the simulated mice are read.
+  void StartProgram() {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+    program = std::make_unique<ChildProcess>(kProgram, std::vector<std::string>{"--simulate"},
+                                             SdlProgramEnvironment(root));
+    ASSERT_TRUE(program->WaitForLine("ready", 60s)) << program->Errors();
+    ASSERT_TRUE(WaitUntilViewable(10s));
+    std::this_thread::sleep_for(1500ms);  // the simulated mice are read
+    ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+  }
+  // Ends the program as the desktop does at log-out: it exits cleanly, its settings stored.
+  void EndProgram() {
+    program->Signal(SIGTERM);
+    EXPECT_EQ(program->Wait(60s), 0) << program->Errors();
+  }
+  // The settings the program stored for the wired simulated mouse.
+  bool OpenKestrelStore(SettingsStore& store) {
+    return store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel");
+  }
+
+  testing_support::TempDir root;
+  std::unique_ptr<ChildProcess> program;
+  PointerOnWindow pointer;
+};
+
+TEST_F(DriverSdl, SecondStartBringsTheHiddenFirstWindowForward) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  auto env = SdlProgramEnvironment(root);
+
+  // Started by the desktop's autostart: hidden, only in the tray.
+  ChildProcess first(kProgram, {"--simulate", "-autorun"}, env);
+  ASSERT_TRUE(first.WaitForLine("ready", 60s)) << first.Errors();
+  EXPECT_FALSE(MainWindowViewable());
+
+  ChildProcess second(kProgram, {"--simulate"}, env);
+  EXPECT_EQ(second.Wait(60s), 0) << second.Errors();
+  EXPECT_TRUE(WaitUntilViewable(10s));
+
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(60s), 0) << first.Errors();
+}
+
 // Points of the standard 1280 x 780 window: the device cards, the tabs, the page controls.
 constexpr int kKestrelCard[] = {375, 400};
 constexpr int kMerlinCard[] = {905, 400};
@@ -191,17 +220,9 @@ constexpr int kTextTab[] = {71, 390};
 constexpr int kNewButton[] = {305, 681};  // the same place on the macro and the text page
 constexpr int kRecordButton[] = {1060, 175};
 
-TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  testing_support::TempDir root;
-  auto env = SdlProgramEnvironment(root);
-
-  ChildProcess program(kProgram, {"--simulate"}, env);
-  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
-  ASSERT_TRUE(WaitUntilViewable(10s));
-  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
-  PointerOnWindow pointer;
-  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+TEST_F(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
+  StartProgram();
+  if (HasFatalFailure()) return;
 
   pointer.Click(kKestrelCard[0], kKestrelCard[1]);
   pointer.Click(kPerformanceTab[0], kPerformanceTab[1]);
@@ -218,11 +239,10 @@ TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   pointer.Click(kLightingTab[0], kLightingTab[1]);
   pointer.Click(kBrightnessQuarter[0], kBrightnessQuarter[1]);
 
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+  EndProgram();
 
   SettingsStore store;
-  ASSERT_TRUE(store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel"));
+  ASSERT_TRUE(OpenKestrelStore(store));
   const int profile = store.GetActiveProfile();
   EXPECT_EQ(store.GetConfigInt(profile, config_key::kLiftOff), 0);
   EXPECT_EQ(store.GetConfigInt(profile, config_key::kScrollFlag), 1);
@@ -231,17 +251,9 @@ TEST(DriverSdl, PageClicksAreStoredAndKeptAcrossAnotherDevice) {
   EXPECT_LT(active.brightness, 128) << "the click at a quarter of the slider";
 }
 
-TEST(DriverSdl, ANewDatabaseShowsTheSampleTextsAndNewStoresTextsAndMacros) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  testing_support::TempDir root;
-  auto env = SdlProgramEnvironment(root);
-
-  ChildProcess program(kProgram, {"--simulate"}, env);
-  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
-  ASSERT_TRUE(WaitUntilViewable(10s));
-  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
-  PointerOnWindow pointer;
-  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+TEST_F(DriverSdl, ANewDatabaseShowsTheSampleTextsAndNewStoresTextsAndMacros) {
+  StartProgram();
+  if (HasFatalFailure()) return;
 
   pointer.Click(kKestrelCard[0], kKestrelCard[1]);
   pointer.Click(kTextTab[0], kTextTab[1]);
@@ -249,11 +261,10 @@ TEST(DriverSdl, ANewDatabaseShowsTheSampleTextsAndNewStoresTextsAndMacros) {
   pointer.Click(kMacroTab[0], kMacroTab[1]);
   pointer.Click(kNewButton[0], kNewButton[1]);
 
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+  EndProgram();
 
   SettingsStore store;
-  ASSERT_TRUE(store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel"));
+  ASSERT_TRUE(OpenKestrelStore(store));
   std::vector<TextInfo> texts;
   ASSERT_EQ(store.ListTexts(texts), 3);
   EXPECT_TRUE(texts[0].name == L"1 Sample - Blessing" || texts[0].name == L"1 实例 - 祝福") << plat::ToUtf8(texts[0].name);
@@ -269,17 +280,9 @@ constexpr int kSettingsClose[] = {775, 25};   // the settings dialog's own close
 constexpr int kLanguageList[] = {430, 125};   // in the settings dialog
 constexpr int kFirstLanguage[] = {430, 155};  // 简体中文, in the list's drop-down below it
 
-TEST(DriverSdl, GearOpensTheSettingsWhoseLanguageRetitlesTheWindowAndTheProfilePopupClosesOnAClickElsewhere) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  testing_support::TempDir root;
-  auto env = SdlProgramEnvironment(root);
-
-  ChildProcess program(kProgram, {"--simulate"}, env);
-  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
-  ASSERT_TRUE(WaitUntilViewable(10s));
-  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
-  PointerOnWindow pointer;
-  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+TEST_F(DriverSdl, GearOpensTheSettingsWhoseLanguageRetitlesTheWindowAndTheProfilePopupClosesOnAClickElsewhere) {
+  StartProgram();
+  if (HasFatalFailure()) return;
 
   pointer.Click(kGear[0], kGear[1]);
   EXPECT_TRUE(pointer.Viewable(" Setting Window"));
@@ -301,24 +304,15 @@ TEST(DriverSdl, GearOpensTheSettingsWhoseLanguageRetitlesTheWindowAndTheProfileP
   pointer.Click(640, 400);  // anywhere on the main window
   EXPECT_FALSE(pointer.Viewable("ProfileDlg"));
 
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+  EndProgram();
   std::ifstream values(root.Path() / "config" / kTitle / "values");
   const std::string stored((std::istreambuf_iterator<char>(values)), std::istreambuf_iterator<char>());
   EXPECT_NE(stored.find("LCID=2052"), std::string::npos) << stored;
 }
 
-TEST(DriverSdl, KeysTypedWhileRecordingAreStoredInTheNewMacro) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
-  testing_support::TempDir root;
-  auto env = SdlProgramEnvironment(root);
-
-  ChildProcess program(kProgram, {"--simulate"}, env);
-  ASSERT_TRUE(program.WaitForLine("ready", 60s)) << program.Errors();
-  ASSERT_TRUE(WaitUntilViewable(10s));
-  std::this_thread::sleep_for(1500ms);  // the simulated mice are read
-  PointerOnWindow pointer;
-  ASSERT_TRUE(pointer.Ready()) << "no XTEST on the display";
+TEST_F(DriverSdl, KeysTypedWhileRecordingAreStoredInTheNewMacro) {
+  StartProgram();
+  if (HasFatalFailure()) return;
 
   pointer.Click(kKestrelCard[0], kKestrelCard[1]);
   pointer.Click(kMacroTab[0], kMacroTab[1]);
@@ -327,11 +321,10 @@ TEST(DriverSdl, KeysTypedWhileRecordingAreStoredInTheNewMacro) {
   for (KeySym sym : {XK_a, XK_b, XK_c}) pointer.Type(sym);
   pointer.Click(kRecordButton[0], kRecordButton[1]);  // the stopping click is not recorded
 
-  program.Signal(SIGTERM);
-  EXPECT_EQ(program.Wait(60s), 0) << program.Errors();
+  EndProgram();
 
   SettingsStore store;
-  ASSERT_TRUE(store.OpenDatabase(plat::FromUtf8(root.Path().string() + "/data/ORVEK Driver（Q3） Files/"), L"kestrel"));
+  ASSERT_TRUE(OpenKestrelStore(store));
   std::vector<MacroData> macros;
   ASSERT_EQ(store.ListMacros(macros), 1);
   std::vector<MacroItem> items;
